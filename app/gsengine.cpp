@@ -1,0 +1,10 @@
+#include "app/gsengine.h"
+
+#include "render/frame.h"
+
+GSEngine& GSEngine::getinstance() {
+  static GSEngine instance;
+  return instance;
+}
+
+void GSEngine::render() { presentblankframe(); }

@@ -1,0 +1,91 @@
+#include "app/winmain.h"
+
+#include "app/gameparams.h"
+#include "app/inputmanager.h"
+#include "app/mainloop.h"
+#include "app/statemanager.h"
+#include "platform/timer.h"
+#include "platform/tweakbar.h"
+#include "render/device.h"
+#include "scripting/console.h"
+
+GameParams gameparams;
+
+namespace {
+
+const char* const windowClassName = "D3D Tutorial";
+
+// Created before the entry runs, in this order, so that they are destroyed
+// after everything created later. The combat census and the script manager
+// join them with the issues that build them.
+CConsole* const consoleForWindow = &CConsole::getinstance();
+
+}  // namespace
+
+LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (TwEventWin(window, message, wParam, lParam)) return 0;
+  switch (message) {
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_SETFOCUS:
+      if (!gameparams.fullscreen) CStateManager::getinstance().input->focus = true;
+      break;
+    case WM_KILLFOCUS:
+      if (!gameparams.fullscreen) CStateManager::getinstance().input->focus = false;
+      break;
+    case WM_KEYDOWN:
+      if (consoleForWindow->isopen() && (wParam == VK_UP || wParam == VK_DOWN))
+        consoleForWindow->nexthistory();
+      break;
+    case WM_CHAR:
+      if (consoleForWindow->isopen()) consoleForWindow->onchar(static_cast<char>(wParam));
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // The configuration reader comes with the configuration issue; until then
+  // the defaults of GameParams stand.
+
+  WNDCLASSEXA wc{};
+  wc.cbSize = 48;
+  wc.style = CS_CLASSDC;
+  wc.lpfnWndProc = WndProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = windowClassName;
+  RegisterClassExA(&wc);
+
+  MainLoop loop;
+
+  if (gameparams.autores) {
+    RECT desktop;
+    if (GetWindowRect(GetDesktopWindow(), &desktop)) {
+      gameparams.width = desktop.right - desktop.left;
+      gameparams.height = desktop.bottom - desktop.top;
+    }
+  }
+
+  HWND window = CreateWindowExA(WS_EX_APPWINDOW, windowClassName, "Mossvale", WS_OVERLAPPEDWINDOW, 0,
+                                0, gameparams.width, gameparams.height, nullptr, nullptr, instance,
+                                nullptr);
+  if (!window) {
+    // Without a window nothing could ever end the loop below.
+    OutputDebugStringA("The game window could not be created; ending.\n");
+    return 1;
+  }
+  createdevice(window);
+
+  CStateManager& manager = CStateManager::getinstance();
+
+  ShowWindow(window, SW_SHOWDEFAULT);
+  UpdateWindow(window);
+
+  loop.run(manager);
+
+  UnregisterClassA(windowClassName, instance);
+  return 0;
+}

@@ -1,0 +1,30 @@
+#include <dirent.h>
+#include <fnmatch.h>
+
+#include <algorithm>
+
+#include "platform/win32.h"
+
+std::string win32_path(const std::string& windowsPath) {
+  std::string path = windowsPath;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+FILE* win32_fopen(const std::string& windowsPath, const char* mode) {
+  return std::fopen(win32_path(windowsPath).c_str(), mode);
+}
+
+std::vector<std::string> win32_findfiles(const std::string& folder, const std::string& pattern) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(win32_path(folder).c_str());
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.' && (entry->d_name[1] == 0 || (entry->d_name[1] == '.' && entry->d_name[2] == 0)))
+      continue;
+    if (fnmatch(pattern.c_str(), entry->d_name, 0) == 0) names.push_back(entry->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}

@@ -1,0 +1,11 @@
+// Inside the platform layer only: the SDL window behind a window handle, for
+// the graphics backend that draws into it.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/win32.h"
+
+SDL_Window* sdl_window_of(HWND window);
+// Starts SDL's video subsystem once; false when no display can be opened.
+bool sdl_video_ready();

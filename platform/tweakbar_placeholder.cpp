@@ -1,0 +1,3 @@
+#include "platform/tweakbar.h"
+
+int TwEventWin(HWND, UINT, WPARAM, LPARAM) { return 0; }

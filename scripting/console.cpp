@@ -1,0 +1,6 @@
+#include "scripting/console.h"
+
+CConsole& CConsole::getinstance() {
+  static CConsole instance;
+  return instance;
+}

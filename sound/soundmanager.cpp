@@ -1,0 +1,6 @@
+#include "sound/soundmanager.h"
+
+CSoundManager& CSoundManager::getinstance() {
+  static CSoundManager instance;
+  return instance;
+}

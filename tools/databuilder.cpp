@@ -1,0 +1,18 @@
+// Makes the game's data folder from the hand-written content.
+//   mossvale_databuilder <content folder> <data folder>
+#include <iostream>
+
+#include "tools/datafiles.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: mossvale_databuilder <content folder> <data folder>\n";
+    return 2;
+  }
+  const std::string content = argv[1];
+  const std::string data = argv[2];
+  bool ok = databuilder::copytree(content + "/config", data + "/config");
+  // Placeholder effect file until the graphics issue compiles the real one.
+  ok = databuilder::writeifchanged(data + "/effects.fxo", "mossvale effect placeholder\n") && ok;
+  return ok ? 0 : 1;
+}
