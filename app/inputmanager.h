@@ -1,18 +1,74 @@
-// Placeholder for the input manager (keyboard, mouse and pad as numbered
-// actions), which the input issue builds. It holds the flags that the window
-// procedure and the state manager already set, and counts its polls.
+// Keyboard, mouse and game pad 0 as 43 numbered actions with a current and a
+// previous state each, the mouse (or right stick) offset from the screen
+// centre, and the movement direction. Exactly one source is active a frame:
+// the pad whenever it answers, the keyboard and mouse otherwise.
 #pragma once
+
+#include <cstdint>
+
+#include "platform/d3dx_math.h"
+#include "platform/xinput.h"
+
+enum TInputAction {
+  ACTION_FORWARD = 0,
+  ACTION_BACK = 1,
+  ACTION_RIGHT = 2,
+  ACTION_LEFT = 3,
+  ACTION_MENU_UP = 4,
+  ACTION_MENU_RIGHT = 5,
+  ACTION_MENU_LEFT = 6,
+  ACTION_JUMP = 7,
+  ACTION_BURY = 8,
+  ACTION_BACKTRACK = 9,
+  ACTION_ATTACK = 10,
+  ACTION_COUNTER = 11,
+  ACTION_EVADE = 12,
+  ACTION_ACCEPT = 14,
+  ACTION_PAUSE = 15,
+};
+
+constexpr int INPUT_ACTIONS = 43;
+
+struct TActionState {
+  bool current = false;
+  bool previous = false;
+  // A virtual-key code in the keyboard bank, a button mask in the pad bank.
+  int32_t source = 0;
+};
+
+class CStateManager;
 
 class CInputManager {
  public:
-  CInputManager() = default;
-  // Placeholder: reads no device yet.
-  void poll() { ++polls; }
+  // The owner is the state manager whose menu cursor this input moves.
+  explicit CInputManager(CStateManager* owner);
 
+  bool isdown(int action) const;
+  bool isup(int action) const;
+  bool ispressed(int action) const;
+  bool ismoving() const;
+  bool movechanged() const;
+  D3DXVECTOR3 getmovedirection();
+  void poll();
+
+  float lastactivity = 0;
+  TActionState keyboard[INPUT_ACTIONS];
+  TActionState pad[INPUT_ACTIONS];
   bool focus = true;
   bool inputenabled = true;
   bool capture = false;
-  int dx = 0;
-  int dy = 0;
-  int polls = 0;
+  bool movechangedflag = false;
+  float cursorspeed = 6.5f;
+  int32_t dx = 0;
+  int32_t dy = 0;
+  D3DXVECTOR3 lastdirection;
+  bool padmode = false;
+  XINPUT_STATE padstate{};
+
+ private:
+  CStateManager* owner;
+  void pollkeyboard();
+  void pollpad();
+  // Only actions 4 to 15 are read from the pad.
+  static bool padaction(int action) { return action >= 4 && action <= 15; }
 };

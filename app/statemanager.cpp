@@ -33,7 +33,7 @@ CStateManager& CStateManager::getinstance() {
 CStateManager::CStateManager()
     : loadsounds([] { CSoundManager::getinstance().load(); }),
       shutdownsounds([] { CSoundManager::getinstance().shutdown(); }) {
-  input = new CInputManager();
+  input = new CInputManager(this);
   registerstate("engine", &GSEngine::getinstance());
   registerstate("main_menu", new GSMainMenu());
   registerstate("loading", new GSLoading());
@@ -53,7 +53,7 @@ CStateManager::CStateManager()
 
 CStateManager::CStateManager(ForTesting)
     : loadsounds([] {}), shutdownsounds([] {}), ownsScreens(false) {
-  input = new CInputManager();
+  input = new CInputManager(this);
 }
 
 CStateManager::~CStateManager() {

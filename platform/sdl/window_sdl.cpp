@@ -28,6 +28,8 @@ struct WindowSystem {
   std::deque<MSG> queue;
   bool injectedKeys[256] = {};
   int cursorCounter = 0;
+  bool cursorInjected = false;
+  POINT injectedCursor{0, 0};
   HWND__ desktopWindow;
   bool videoTried = false;
   bool videoReady = false;
@@ -312,6 +314,10 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
+  if (system().cursorInjected) {
+    *point = system().injectedCursor;
+    return TRUE;
+  }
   int x = 0, y = 0;
   HWND w = firstWindow();
   if (system().videoReady) {
@@ -328,6 +334,10 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 BOOL SetCursorPos(int x, int y) {
+  if (system().cursorInjected) {
+    system().injectedCursor = POINT{x, y};
+    return TRUE;
+  }
   HWND w = firstWindow();
   if (!w) return FALSE;
   int wx, wy;
@@ -407,6 +417,11 @@ void testing_setkey(int virtualKey, bool down) { system().injectedKeys[virtualKe
 
 void testing_clearkeys() {
   for (bool& key : system().injectedKeys) key = false;
+}
+
+void testing_setcursor(bool on, int x, int y) {
+  system().cursorInjected = on;
+  system().injectedCursor = POINT{x, y};
 }
 
 size_t testing_queuedmessages() { return system().queue.size(); }

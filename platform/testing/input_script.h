@@ -10,5 +10,8 @@ void testing_postmessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 void testing_setkey(int virtualKey, bool down);
 // Releases every injected key.
 void testing_clearkeys();
+// Puts the cursor under test control: GetCursorPos reads this position and
+// SetCursorPos moves it, instead of the real pointer. Off returns to the pointer.
+void testing_setcursor(bool on, int x = 0, int y = 0);
 // Number of messages waiting in the queue.
 size_t testing_queuedmessages();

@@ -8,6 +8,7 @@
 #include "app/gsloading.h"
 #include "app/inputmanager.h"
 #include "app/statemanager.h"
+#include "platform/testing/input_script.h"
 
 namespace {
 
@@ -100,10 +101,11 @@ TEST(StateManager, UpdatePollsInputBeforeTheScreenAndRenderDrawsIt) {
   Flow flow;
   flow.manager.changestate("start_game");
   journal.clear();
-  int pollsBefore = flow.manager.input->polls;
+  testing_setkey(VK_SPACE, true);
   flow.manager.update(0.5f);
+  testing_setkey(VK_SPACE, false);
   flow.manager.render();
-  EXPECT_EQ(flow.manager.input->polls, pollsBefore + 1);
+  EXPECT_TRUE(flow.manager.input->ispressed(ACTION_JUMP));
   EXPECT_EQ(journal, (std::vector<std::string>{"update start_game", "render start_game"}));
 }
 

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "app/gameparams.h"
+#include "app/inputmanager.h"
+#include "app/statemanager.h"
+#include "platform/testing/input_script.h"
+#include "platform/testing/pad.h"
+
+namespace {
+
+struct Input {
+  Input() : manager(CStateManager::ForTesting{}), input(*manager.input) {
+    testing_clearkeys();
+    testing_setpad(nullptr);
+    testing_setcursor(true, 512, 384);
+  }
+  ~Input() {
+    testing_clearkeys();
+    testing_setpad(nullptr);
+    testing_setcursor(false);
+  }
+  void pad(WORD buttons, SHORT lx = 0, SHORT ly = 0, BYTE lt = 0, BYTE rt = 0, SHORT rx = 0, SHORT ry = 0) {
+    XINPUT_STATE s{};
+    s.Gamepad = XINPUT_GAMEPAD{buttons, lt, rt, lx, ly, rx, ry};
+    testing_setpad(&s);
+  }
+  CStateManager manager;
+  CInputManager& input;
+};
+
+}  // namespace
+
+TEST(InputManager, ActionIsPressedOnlyAtTheFirstPollItIsHeld) {
+  Input t;
+  t.input.poll();
+  testing_setkey(VK_SPACE, true);
+  t.input.poll();
+  EXPECT_TRUE(t.input.ispressed(ACTION_JUMP));
+  EXPECT_TRUE(t.input.isdown(ACTION_JUMP));
+  t.input.poll();
+  EXPECT_FALSE(t.input.ispressed(ACTION_JUMP));
+  EXPECT_TRUE(t.input.isdown(ACTION_JUMP));
+  testing_setkey(VK_SPACE, false);
+  t.input.poll();
+  EXPECT_TRUE(t.input.isup(ACTION_JUMP));
+}
+
+TEST(InputManager, KeyboardMovementDirection) {
+  struct Case {
+    std::vector<int> keys;
+    D3DXVECTOR3 direction;
+  };
+  const float h = 0.70710677f;
+  const Case cases[] = {
+      {{'W'}, {0, 0, 1}}, {{'W', 'S'}, {0, 0, 0}}, {{'S'}, {0, 0, -1}}, {{'A'}, {1, 0, 0}},
+      {{'D'}, {-1, 0, 0}}, {{'W', 'A'}, {h, 0, h}}, {{}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Input t;
+    for (int key : c.keys) testing_setkey(key, true);
+    t.input.poll();
+    D3DXVECTOR3 d = t.input.getmovedirection();
+    EXPECT_NEAR(d.x, c.direction.x, 1e-6);
+    EXPECT_NEAR(d.y, 0, 1e-6);
+    EXPECT_NEAR(d.z, c.direction.z, 1e-6);
+    EXPECT_EQ(t.input.ismoving(), !c.keys.empty());
+    EXPECT_EQ(t.input.movechanged(), !c.keys.empty());
+  }
+}
+
+TEST(InputManager, MouseOffsetIgnoresSmallMovesAndRecentresWhileCaptured) {
+  const std::pair<int, int> cases[] = {{9, 0}, {-9, 0}, {10, 10}, {-10, -10}, {100, 100}};
+  for (auto [move, expected] : cases) {
+    Input t;
+    t.input.capture = true;
+    testing_setcursor(true, 512 + move, 384 + move);
+    t.input.poll();
+    EXPECT_EQ(t.input.dx, expected) << move;
+    EXPECT_EQ(t.input.dy, expected) << move;
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 512);
+    EXPECT_EQ(t.manager.cursor[0], 512);
+  }
+}
+
+TEST(InputManager, WithoutFocusTheCursorIsLeftAlone) {
+  Input t;
+  t.input.capture = true;
+  t.input.dx = 33;
+  t.input.focus = false;
+  testing_setcursor(true, 700, 100);
+  t.input.poll();
+  EXPECT_EQ(t.input.dx, 33);
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 700);
+}
+
+TEST(InputManager, DisabledInputHoldsNothing) {
+  Input t;
+  t.input.inputenabled = false;
+  testing_setkey('W', true);
+  t.input.poll();
+  EXPECT_FALSE(t.input.isdown(ACTION_FORWARD));
+  t.pad(XINPUT_GAMEPAD_A, 20000, 20000);
+  t.input.poll();
+  EXPECT_FALSE(t.input.isdown(ACTION_JUMP));
+  EXPECT_FALSE(t.input.ismoving());
+}
+
+TEST(InputManager, PadAnswersOnlyForMenuAndActionButtons) {
+  Input t;
+  testing_setkey('W', true);
+  t.pad(XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_START, 0, 0, 30, 20);
+  t.input.poll();
+  EXPECT_TRUE(t.input.padmode);
+  EXPECT_TRUE(t.input.ispressed(ACTION_JUMP));
+  EXPECT_TRUE(t.input.isdown(ACTION_PAUSE));
+  EXPECT_TRUE(t.input.isdown(ACTION_BURY));     // left trigger above 25
+  EXPECT_FALSE(t.input.isdown(ACTION_EVADE));   // right trigger at 20
+  for (int action : {0, 3, 16, 42}) {
+    EXPECT_FALSE(t.input.isdown(action)) << action;
+    EXPECT_FALSE(t.input.isup(action)) << action;
+  }
+}
+
+TEST(InputManager, StickDeadZoneKeepsBothAxesWhenEitherIsOutside) {
+  struct Case {
+    SHORT x, y;
+    SHORT keptx, kepty;
+  };
+  const Case cases[] = {{7864, -7864, 0, 0}, {7865, 100, 7865, 100}, {-3000, -9000, -3000, -9000}};
+  for (const Case& c : cases) {
+    Input t;
+    t.pad(0, c.x, c.y);
+    t.input.poll();
+    EXPECT_EQ(t.input.padstate.Gamepad.sThumbLX, c.keptx);
+    EXPECT_EQ(t.input.padstate.Gamepad.sThumbLY, c.kepty);
+    EXPECT_EQ(t.input.ismoving(), c.keptx != 0 || c.kepty != 0);
+  }
+}
+
+TEST(InputManager, PadStickGivesDirectionAndItsChange) {
+  Input t;
+  t.pad(0, -20000, 0);
+  t.input.poll();
+  D3DXVECTOR3 d = t.input.getmovedirection();
+  EXPECT_FLOAT_EQ(d.x, 1);
+  EXPECT_TRUE(t.input.movechanged());
+  t.input.poll();
+  t.input.getmovedirection();
+  EXPECT_FALSE(t.input.movechanged());
+}
