@@ -30,7 +30,9 @@ CStateManager& CStateManager::getinstance() {
   return instance;
 }
 
-CStateManager::CStateManager() {
+CStateManager::CStateManager()
+    : loadsounds([] { CSoundManager::getinstance().load(); }),
+      shutdownsounds([] { CSoundManager::getinstance().shutdown(); }) {
   input = new CInputManager();
   registerstate("engine", &GSEngine::getinstance());
   registerstate("main_menu", new GSMainMenu());
@@ -46,10 +48,13 @@ CStateManager::CStateManager() {
   cursor[0] = gameparams.width / 2;
   cursor[1] = gameparams.height / 2;
   SetCursorPos(cursor[0], cursor[1]);
-  CSoundManager::getinstance().load();
+  loadsounds();
 }
 
-CStateManager::CStateManager(ForTesting) : ownsScreens(false) { input = new CInputManager(); }
+CStateManager::CStateManager(ForTesting)
+    : loadsounds([] {}), shutdownsounds([] {}), ownsScreens(false) {
+  input = new CInputManager();
+}
 
 CStateManager::~CStateManager() {
   delete input;
@@ -60,7 +65,7 @@ CStateManager::~CStateManager() {
   states.clear();
   if (effect) effect->Release();
   effect = nullptr;
-  CSoundManager::getinstance().shutdown();
+  shutdownsounds();
 }
 
 void CStateManager::registerstate(const std::string& name, GameState* state) {
@@ -107,7 +112,7 @@ void CStateManager::changestate(const std::string& name) {
   } else if (name == "engine") {
     leavecurrent();
     current = current != "loading" ? "loading" : "engine";
-    CSoundManager::getinstance().shutdown();
+    shutdownsounds();
     entercurrent();
   } else if (name == "intro" || name == "ending") {
     leavecurrent();
@@ -117,7 +122,7 @@ void CStateManager::changestate(const std::string& name) {
       entercurrent();
     } else {
       current = name;
-      CSoundManager::getinstance().load();
+      loadsounds();
       entercurrent();
     }
   } else if (name == "loading") {

@@ -2,6 +2,7 @@
 // compiled effect that every renderer uses.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -36,8 +37,12 @@ class CStateManager {
   int cursor[2] = {0, 0};
   float dt = 0;
 
-  // Builds a manager with the given screens instead of the game's own, for tests.
-  // Screens passed here are not owned.
+  // The sound manager's load and shutdown, as the switch rules call them.
+  std::function<void()> loadsounds;
+  std::function<void()> shutdownsounds;
+
+  // Builds a manager without the game's screens, effect or sound, for tests:
+  // screens registered on it are not owned.
   struct ForTesting {};
   explicit CStateManager(ForTesting);
 

@@ -174,6 +174,7 @@ HWND GetDesktopWindow();
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL GetClientRect(HWND window, RECT* rect);
 HWND GetForegroundWindow();
+int GetWindowTextA(HWND window, LPSTR text, int maxCount);
 
 // Messages
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);

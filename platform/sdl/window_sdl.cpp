@@ -1,5 +1,6 @@
 // Window class, window and message queue on SDL2. SDL events become window
 // messages in a queue of our own, from which PeekMessageA takes one per call.
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "platform/sdl/keymap_sdl.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/testing/autoplay.h"
 #include "platform/testing/input_script.h"
 #include "platform/timer.h"
 #include "platform/win32.h"
@@ -226,6 +228,15 @@ HWND GetForegroundWindow() {
   return nullptr;
 }
 
+int GetWindowTextA(HWND window, LPSTR text, int maxCount) {
+  if (!window || !window->sdl || !text || maxCount <= 0) return 0;
+  std::string title = SDL_GetWindowTitle(window->sdl);
+  size_t n = std::min(title.size(), static_cast<size_t>(maxCount - 1));
+  title.copy(text, n);
+  text[n] = 0;
+  return static_cast<int>(n);
+}
+
 BOOL GetWindowRect(HWND window, RECT* rect) {
   if (!window || !rect) return FALSE;
   if (window->desktop) {
@@ -254,6 +265,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
   pumpEvents();
+  autoplay_pass(firstWindow());
   auto& queue = system().queue;
   for (auto it = queue.begin(); it != queue.end(); ++it) {
     if (window && it->hwnd != window) continue;

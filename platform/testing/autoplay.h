@@ -1,0 +1,22 @@
+// Scripted play for end-to-end runs of the whole program. When the environment
+// names a script (MOSSVALE_AUTOPLAY=file), each pass of the message loop runs
+// the script's lines for that pass number:
+//   <pass> key <virtual-key number> down|up   hold or release a key
+//   <pass> char <code>                         a typed character
+//   <pass> close                               close the window, as a player would
+//   <pass> describe                            print the window's title and client size
+//   <pass> screenshot <file.tga>               save the back buffer (once the graphics layer can)
+// Lines starting with # are comments.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/win32.h"
+
+// Runs the lines due at this pass; called by the window layer once per PeekMessageA.
+void autoplay_pass(HWND window);
+// Loads a script directly (tests); returns false with a reason when it is malformed.
+bool autoplay_load(const std::string& path, std::string* error);
+// The graphics layer sets how a screenshot is taken.
+void autoplay_setscreenshot(std::function<bool(const std::string& path)> take);
