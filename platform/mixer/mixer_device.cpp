@@ -71,6 +71,13 @@ bool opensilentoutput(int freq) {
   return ok;
 }
 
+void growmixchannels(int count) {
+  Mixer& m = mixer();
+  Mix_AllocateChannels(count);
+  for (int i = count - 1; i >= m.mixchannels; --i) m.freemixchannels.push_back(i);
+  m.mixchannels = count;
+}
+
 }  // namespace
 
 // Never destroyed: the sound manager, itself a single instance, shuts the
@@ -95,17 +102,6 @@ Channel* findchannel(DWORD handle) {
 }
 
 DWORD newhandle() { return mixer().nexthandle++; }
-
-namespace {
-
-void growmixchannels(int count) {
-  Mixer& m = mixer();
-  Mix_AllocateChannels(count);
-  for (int i = count - 1; i >= m.mixchannels; --i) m.freemixchannels.push_back(i);
-  m.mixchannels = count;
-}
-
-}  // namespace
 
 int takemixchannel() {
   Mixer& m = mixer();

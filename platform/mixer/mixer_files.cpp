@@ -47,20 +47,25 @@ void toeightbits(Mix_Chunk* chunk) {
     values[i] = static_cast<int16_t>(values[i] & ~0xFF);
 }
 
+Mix_Chunk* refuse(const std::string& why) {
+  fail(why);
+  return nullptr;
+}
+
 Mix_Chunk* loadchunk(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags) {
-  if (!mixer().open) return fail("the output is not open"), nullptr;
+  if (!mixer().open) return refuse("the output is not open");
   std::string bytes;
   if (!readbytes(mem, file, offset, length, &bytes)) return nullptr;
-  if (bytes.empty()) return fail("there is no sound data"), nullptr;
+  if (bytes.empty()) return refuse("there is no sound data");
   Mix_Chunk* chunk =
       Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  if (!chunk) return fail(std::string("the sound cannot be decoded: ") + Mix_GetError()), nullptr;
+  if (!chunk) return refuse(std::string("the sound cannot be decoded: ") + Mix_GetError());
   // Whole frames only; a chunk without one would make SDL_mixer loop on nothing.
   const Uint32 frame = static_cast<Uint32>(sizeof(int16_t) * mixer().outchannels);
   chunk->alen -= chunk->alen % frame;
   if (chunk->alen == 0) {
     Mix_FreeChunk(chunk);
-    return fail("the sound data holds no sound"), nullptr;
+    return refuse("the sound data holds no sound");
   }
   if (flags & BASS_SAMPLE_8BITS) toeightbits(chunk);
   return chunk;
