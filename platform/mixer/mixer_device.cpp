@@ -1,6 +1,8 @@
 // The output device on SDL2_mixer: opening and closing it, the audio-thread
 // hooks that run every channel's voice, and the SDL_mixer channels that the
 // playback channels are given.
+#include <cstdio>
+
 #include "platform/mixer/mixer_state.h"
 
 namespace audio {
@@ -12,7 +14,9 @@ constexpr int FIRST_MIXCHANNELS = 128;
 constexpr int BLOCK_FRAMES = 1024;
 
 thread_local bool inmix = false;
-thread_local std::string lasterror;
+// A plain buffer, not a string: calls still come in during process exit, after
+// the main thread's thread-local objects are destroyed.
+thread_local char lasterror[256];
 
 // Runs on the audio thread for every block that SDL_mixer takes of a channel.
 void SDLCALL voicehook(int mixchannel, void* stream, int bytes, void* user) {
@@ -90,11 +94,11 @@ Mixer& mixer() {
 bool onaudiothread() { return inmix; }
 
 int fail(const std::string& why) {
-  lasterror = why;
+  std::snprintf(lasterror, sizeof lasterror, "%s", why.c_str());
   return 0;
 }
 
-void succeed() { lasterror.clear(); }
+void succeed() { lasterror[0] = '\0'; }
 
 Channel* findchannel(DWORD handle) {
   auto it = mixer().channels.find(handle);
@@ -149,7 +153,7 @@ void destroychannel(std::unique_ptr<Channel> c) {
 
 using namespace audio;
 
-const char* audio_lasterror() { return audio::lasterror.c_str(); }
+const char* audio_lasterror() { return audio::lasterror; }
 
 namespace {
 
