@@ -40,7 +40,7 @@ TEST(SoundSynth, TracksLoopSeamlesslyOnRootsOfTheirOwn) {
     roots.insert(root);
     std::vector<float> music = databuilder::synthmusic(track, databuilder::MUSIC_SECONDS);
     ASSERT_EQ(music.size(), static_cast<size_t>(databuilder::MUSIC_SECONDS * databuilder::MUSIC_RATE));
-    // The step from the last value back to the first is no bigger than a step within the piece.
+    // The loop joins without a jump: the last value lies next to the first.
     EXPECT_LT(std::fabs(music.front() - music.back()), 0.02f) << "track " << track;
   }
   ASSERT_EQ(roots.size(), static_cast<size_t>(SOUND_MUSICCOUNT));
