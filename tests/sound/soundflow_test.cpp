@@ -21,6 +21,8 @@ TEST(SoundFlow, TheIntroPlaysItsMusicAndLeavingItShutsTheSoundDown) {
   flow.registerstate("intro", &intro);
   flow.registerstate("ending", &ending);
   CSoundManager& sound = CSoundManager::getinstance();
+  flow.loadsounds = [&sound] { sound.load(); };
+  flow.shutdownsounds = [&sound] { sound.shutdown(); };
 
   flow.changestate("intro");
   ASSERT_EQ(flow.current, "loading");
