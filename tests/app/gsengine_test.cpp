@@ -1,12 +1,17 @@
 // The in-level state: entering and leaving a level, the pause and tips
 // controls with their latches and sounds, and moving on when a level is finished.
+#include <cstdio>
+#include <map>
+
 #include "app/gameparams.h"
 #include "app/gsloading.h"
 #include "app/inputmanager.h"
 #include "characters/player.h"
+#include "platform/testing/audio.h"
 #include "platform/testing/input_script.h"
 #include "render/hudmanager.h"
 #include "sound/soundmanager.h"
+#include "sound/soundtable.h"
 #include "tests/support/worldtest.h"
 
 namespace {
@@ -18,11 +23,18 @@ class InLevel : public WorldTest {
     registerflowscreens();
     enter(1);
   }
+  void TearDown() override {
+    testing_recordaudio(false);
+    WorldTest::TearDown();
+  }
   void enter(int level) {
     engine.level = level;
     manager->current = "loading";
     manager->changestate("engine");
     engine.skipfirst = false;
+    // A track playing, so that the music level has something to slide.
+    CSoundManager::getinstance().playmusic(SOUND_MUSICTRACKS[0]);
+    testing_recordaudio(true);
   }
   // One frame with exactly these keys held.
   void frame(std::initializer_list<int> keys = {}) {
@@ -31,9 +43,26 @@ class InLevel : public WorldTest {
     manager->dt = 0.02f;
     manager->update(0.02f);
   }
+  // What the audio layer was asked since the last call, by effect name:
+  // "play <effect>", "pause <effect>" and "music <level>" for a slide of the
+  // music to that share of its volume.
   std::vector<std::string> sounds() {
+    CSoundManager& sound = CSoundManager::getinstance();
+    std::map<DWORD, std::string> names;
+    for (auto& [name, effect] : sound.effects) names[effect.second] = name;
     std::vector<std::string> heard;
-    heard.swap(CSoundManager::getinstance().requests);
+    for (const TAudioCall& call : testing_audiocalls()) {
+      if (call.function == "BASS_ChannelPlay" && names.count(call.handle))
+        heard.push_back("play " + names[call.handle]);
+      else if (call.function == "BASS_ChannelPause" && names.count(call.handle))
+        heard.push_back("pause " + names[call.handle]);
+      else if (call.function == "BASS_ChannelSlideAttribute" && call.time == 2000) {
+        char level[16];
+        std::snprintf(level, sizeof level, "%.1f", call.value / sound.musicvolume);
+        heard.push_back(std::string("music ") + level);
+      }
+    }
+    testing_clearaudiocalls();
     return heard;
   }
   CHudManager& hud = CHudManager::getinstance();
@@ -107,7 +136,7 @@ TEST_F(InLevel, TipsOpenOnlyUnpausedAndTurnPagesOncePerPress) {
   sounds();
   frame({VK_UP});
   EXPECT_TRUE(hud.tipsshown);
-  EXPECT_EQ(sounds(), (Sounds{"music 0.300000", "play Paper turn", "pause steps"}));
+  EXPECT_EQ(sounds(), (Sounds{"music 0.3", "play Paper turn", "pause steps"}));
   const std::string rip = "play Paper rip fast 02, scratch duct tape";
   frame({VK_RIGHT});
   EXPECT_EQ(hud.tipindex, 1);
@@ -121,7 +150,7 @@ TEST_F(InLevel, TipsOpenOnlyUnpausedAndTurnPagesOncePerPress) {
   frame();
   frame({VK_UP});
   EXPECT_FALSE(hud.tipsshown);
-  EXPECT_EQ(sounds(), (Sounds{"music 1.000000", "play Paper shifting"}));
+  EXPECT_EQ(sounds(), (Sounds{"music 1.0", "play Paper shifting"}));
   // Pages do nothing while the tips are closed.
   frame({VK_RIGHT});
   EXPECT_EQ(hud.tipindex, 1);
