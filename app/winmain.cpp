@@ -1,6 +1,8 @@
 #include "app/winmain.h"
 
+#include "app/combatparams.h"
 #include "app/gameparams.h"
+#include "app/gameparamsreader.h"
 #include "app/inputmanager.h"
 #include "app/mainloop.h"
 #include "app/statemanager.h"
@@ -21,6 +23,9 @@ const char* const windowClassName = "D3D Tutorial";
 CConsole* const consoleForWindow = &CConsole::getinstance();
 
 }  // namespace
+
+// After the console pointer, as the start-up order has it.
+CombatParams combatparams;
 
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (TwEventWin(window, message, wParam, lParam)) return 0;
@@ -48,8 +53,12 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  // The configuration reader comes with the configuration issue; until then
-  // the defaults of GameParams stand.
+  {
+    GameParamsReader reader(".\\data\\config\\");
+    std::pair<GameParams, CombatParams> loaded = reader.load();
+    gameparams = loaded.first;
+    combatparams = loaded.second;
+  }
 
   WNDCLASSEXA wc{};
   wc.cbSize = 48;
