@@ -12,6 +12,7 @@
 #include "platform/win32.h"
 #include "scripting/console.h"
 #include "scripting/scriptinterface.h"
+#include "world/controllableobject.h"
 #include "world/logicbox.h"
 #include "world/tracker.h"
 
@@ -214,6 +215,13 @@ void CScriptManager::updatedelayed() {
     executestring(chunk);
     if (i < delayed.size()) delayed.erase(delayed.begin() + i);
   }
+}
+
+void CScriptManager::updatecontrollables(float dt) {
+  // A controller may replace objects by name (a lever's Lua function, for one).
+  walkinkeyorder(controllables, [dt](const std::string&, ControllableObject* object) {
+    if (object) object->update(dt);
+  });
 }
 
 void CScriptManager::clear() {

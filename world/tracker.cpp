@@ -18,7 +18,7 @@ float distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
 
 TTracker::TTracker() = default;
 
-TTracker::TTracker(const std::string& n) : name(n), speed(-1) {}
+TTracker::TTracker(const std::string& n) : speed(-1) { name = n; }
 
 void TTracker::setcurrentindex(int32_t i) {
   if (i >= -1 && i < getknotcount() - 1) current = i;

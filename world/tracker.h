@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "platform/d3dx_math.h"
+#include "world/entidad3d.h"
 
 struct TKnot {
   float x = 0, y = 0, z = 0;
   bool oneshot = false;
 };
 
-// Placeholder base: a tracker is a placed entity (CEntidad3D) whose placement
-// is not used; it derives from it once the entity class exists.
-class TTracker {
+// A tracker is a placed entity whose placement is not used; its name is the
+// entity's name.
+class TTracker : public CEntidad3D {
  public:
   TTracker();
   explicit TTracker(const std::string& name);
@@ -54,7 +55,6 @@ class TTracker {
   float distancealong(const D3DXVECTOR3& point);
   int32_t knotatdistance(float d) const;
 
-  std::string name;
   std::vector<TKnot> knots;
   int32_t passes = 1;
   int32_t passesdone = 0;

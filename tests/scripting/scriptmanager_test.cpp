@@ -1,7 +1,10 @@
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/scripting/scriptfixture.h"
+#include "world/controllableobject.h"
 #include "world/heroineposition.h"
 #include "world/logicbox.h"
 #include "world/tracker.h"
@@ -360,4 +363,64 @@ TEST_F(ScriptManager, ClearClosesTheStateAndEmptiesTheLevelsLists) {
   // Nothing reaches Lua between levels.
   manager().update(0.016f);
   EXPECT_EQ(manager().delayed.size(), 1u);
+}
+
+namespace {
+
+// Records each frame it runs in a shared log and may run one extra step on
+// the manager's map, as a lever's Lua function can.
+class aic_logger : public aicontroller {
+ public:
+  aic_logger(std::string tag, std::string* log) : tag(std::move(tag)), log(log) {}
+  void init() override {
+    aicontroller::init();
+    registerstate("run", &aic_logger::run);
+    changestate("run");
+  }
+  void run() {
+    *log += tag + " ";
+    if (step) step();
+  }
+  std::string tag;
+  std::string* log;
+  std::function<void()> step;
+};
+
+struct Controllable {
+  Controllable(const std::string& name, const std::string& tag, std::string* log) {
+    TGameObj source;
+    source.name = name;
+    object = std::make_unique<ControllableObject>(source);
+    controller = new aic_logger(tag, log);
+    object->setcontroller(controller);
+    object->initcontroller();
+  }
+  std::unique_ptr<ControllableObject> object;
+  aic_logger* controller;
+};
+
+}  // namespace
+
+TEST_F(ScriptManager, ControllersRunEachFrameInNameOrder) {
+  loadlevel(3, "x = 1\n");
+  std::string log;
+  Controllable c("crane", "c", &log), a("arm", "a", &log), b("bridge", "b", &log), c2("crane", "c2", &log);
+  for (Controllable* o : {&c, &a, &b}) manager().addcontrollable(o->object->name, o->object.get());
+  manager().update(0.02f);
+  EXPECT_EQ(log, "a b c ");
+
+  // What runs during the walk may replace or drop objects by name.
+  log.clear();
+  a.controller->step = [&] {
+    manager().addcontrollable("crane", c2.object.get());
+    manager().controllables.erase("bridge");
+  };
+  manager().update(0.02f);
+  EXPECT_EQ(log, "a c2 ");
+  EXPECT_EQ(manager().getcontroller("crane"), c2.object.get());
+
+  // Leaving the level forgets them without deleting them (their owner does).
+  manager().clear();
+  EXPECT_TRUE(manager().controllables.empty());
+  EXPECT_EQ(a.object->getcontroller(), a.controller);
 }
