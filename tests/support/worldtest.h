@@ -20,6 +20,7 @@
 
 #include "app/gsengine.h"
 #include "app/statemanager.h"
+#include "world/gameobj.h"
 #include "world/gameworld.h"
 
 class WorldTest : public ::testing::Test {
@@ -34,6 +35,13 @@ class WorldTest : public ::testing::Test {
   // Registers the in-level state and silent screens under the game's other
   // names, so that the in-level state can be entered and can leave for them.
   void registerflowscreens();
+  // Keeps an object that nothing of the level owns (a controllable object)
+  // until the end of the test, after the level's unload.
+  template <class T>
+  T* keep(T* object) {
+    owned.emplace_back(object);
+    return object;
+  }
 
   CGameWorld& world = CGameWorld::getinstance();
   GSEngine& engine = GSEngine::getinstance();
@@ -43,5 +51,6 @@ class WorldTest : public ::testing::Test {
   int64_t ticks = 0;
 
  private:
+  std::vector<std::unique_ptr<TGameObj>> owned;
   std::vector<std::unique_ptr<GameState>> screens;
 };

@@ -67,11 +67,11 @@ class ContactRule : public WorldTest {
   ControllableObject* pickup(int response) {
     TGameObj* source = hazard(response);
     CSceneManager::getinstance().objects.erase(source->name);
-    auto* object = new ControllableObject(*source);
+    auto* object = keep(new ControllableObject(*source));
     delete source;
     object->setcontroller(new PickupController());
     object->initcontroller();
-    CScriptManager::getinstance().controllers[object->name] = object;
+    CScriptManager::getinstance().controllables[object->name] = object;
     return object;
   }
   // Puts the object in the physics world so that the library hands the pair

@@ -36,10 +36,10 @@ TEST_F(PhysicsStep, LevelBodiesJoinWithTheirGroupsAndMasks) {
   TGameObj* wall = sceneobject("wall");
   world.staticobjects.push_back(wall);
   TGameObj* source = sceneobject("lift");
-  auto* lift = new ControllableObject(*source);
+  auto* lift = keep(new ControllableObject(*source));
   CSceneManager::getinstance().objects.erase("lift");
   delete source;
-  CScriptManager::getinstance().controllers["lift"] = lift;
+  CScriptManager::getinstance().controllables["lift"] = lift;
   world.controllables.push_back(lift);
   world.addlevelbodies();
 
@@ -57,7 +57,7 @@ TEST_F(PhysicsStep, LevelBodiesJoinWithTheirGroupsAndMasks) {
 
   world.unloadlevel();
   EXPECT_TRUE(CSceneManager::getinstance().objects.empty());
-  EXPECT_TRUE(CScriptManager::getinstance().controllers.empty());
+  EXPECT_TRUE(CScriptManager::getinstance().controllables.empty());
 }
 
 TEST_F(PhysicsStep, FramesStepAtASixtiethWithAtMostSevenSteps) {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <lua.hpp>
+
 #include "app/crand.h"
 #include "app/inputmanager.h"
 #include "characters/aic_minion.h"
@@ -168,9 +170,9 @@ TEST_F(WorldFrame, StillGlowsFlickerOnlyOnStaticObjects) {
   for (int kind : {1, 4, 5}) still.push_back(glowing(kind, D3DXVECTOR3(0, 0, 0)));
   TGameObj* source = glowing(1, D3DXVECTOR3(0, 0, 0));
   world.staticglow.pop_back();
-  auto* lamp = new ControllableObject(*source);
+  auto* lamp = keep(new ControllableObject(*source));
   lamp->name = "lamp";
-  CScriptManager::getinstance().controllers["lamp"] = lamp;
+  CScriptManager::getinstance().controllables["lamp"] = lamp;
   world.controllableglow.push_back(lamp);
   Minion* lit = addminion();
   Minion* dark = addminion();
@@ -191,31 +193,35 @@ TEST_F(WorldFrame, EveryKillMilestoneReachedFiresOnceInOrder) {
   struct Case {
     int level;
     std::vector<int> kills;  // the kill count at each frame
-    std::vector<std::string> fired;
+    std::string fired;
   };
   const Case cases[] = {
-      {1, {0, 2, 2, 3}, {"enemies_killed_1", "enemies_killed_2"}},  // two kills in one frame
-      {3, {10}, {"enemies_killed_1", "enemies_killed_2", "enemies_killed_3", "enemies_killed_4"}},
-      {4, {2, 4, 5}, {"enemies_killed_1", "enemies_killed_2"}},
-      {5, {2, 5}, {"enemies_killed_1", "enemies_killed_2", "enemies_killed_3"}},
-      {2, {1, 3, 10}, {}},
-      {6, {1, 3, 10}, {}},
+      {1, {0, 2, 2, 3}, "1 2 "},  // two kills in one frame
+      {3, {10}, "1 2 3 4 "},
+      {4, {2, 4, 5}, "1 2 "},
+      {5, {2, 5}, "1 2 3 "},
+      {2, {1, 3, 10}, ""},
+      {6, {1, 3, 10}, ""},
   };
   for (const Case& c : cases) {
     engine.level = c.level;
     manager->current = "loading";
     manager->changestate("engine");
-    scripts.calls.clear();
+    // Every milestone function of the level notes its number as it runs.
+    std::string chunk = "fired = '' ";
+    for (int i = 1; i <= 4; ++i) {
+      std::string n = std::to_string(i);
+      chunk += "function enemies_killed_" + n + "() fired = fired .. '" + n + " ' return 0 end ";
+    }
+    ASSERT_FALSE(scripts.executestring(chunk));
     for (int k : c.kills) {
       world.kills = k;
       world.update(0.01f);
     }
-    std::vector<std::string> fired;
-    for (auto& [code, name] : scripts.calls) {
-      EXPECT_EQ(code, -2);
-      fired.push_back(name);
-    }
-    EXPECT_EQ(fired, c.fired) << "level " << c.level;
+    lua_State* lua = scripts.getstate();
+    lua_getglobal(lua, "fired");
+    EXPECT_EQ(std::string(lua_tostring(lua, -1)), c.fired) << "level " << c.level;
+    lua_pop(lua, 1);
     manager->changestate("main_menu");
   }
 }
