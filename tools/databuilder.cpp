@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     std::cerr << "The effect file was not made:\n" << errors;
     ok = false;
   }
+  for (int level = 1; level <= 6; ++level) {
+    const std::string folder = "/level" + std::to_string(level);
+    ok = databuilder::copytree(content + folder, data + folder) && ok;
+  }
   ok = databuilder::writesounds(data + "/sound", databuilder::MUSIC_SECONDS) && ok;
   return ok ? 0 : 1;
 }
