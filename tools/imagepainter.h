@@ -18,9 +18,10 @@ class ImagePainter {
 
   // The whole picture, top colour to bottom colour.
   void fill(uint32_t top, uint32_t bottom);
-  // A rounded panel a little inside the picture, clear around it, with an
-  // edge of the given colour (0: none) along its outline.
-  void plaque(uint32_t top, uint32_t bottom, uint32_t edge);
+  // A rounded panel inside the picture, clear around it, with an edge of the
+  // given colour (0: none) along its outline. inset: the clear margin above
+  // and below it, a fraction of the height.
+  void plaque(uint32_t top, uint32_t bottom, uint32_t edge, float inset);
   // Squares of 32 pixels in the two colours.
   void tiles(uint32_t first, uint32_t second);
   // A mouse pointer from the top left corner, with its outline in the edge colour.

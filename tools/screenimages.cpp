@@ -32,6 +32,7 @@ class ImageReader : public CXMLParser {
       image.width = a.getint("width", 0);
       image.height = a.getint("height", 0);
       image.shape = a.getstring("shape", "full");
+      image.inset = a.getfloat("inset", 0.12f);
       const std::string label = "image \"" + image.name + "\"";
       if (image.name.empty()) fail("an image without a name");
       else if (!names.insert(image.name).second) fail(label + " is described twice");
@@ -39,6 +40,7 @@ class ImageReader : public CXMLParser {
       if (image.width < 8 || image.height < 8 || image.width > 4096 || image.height > 4096)
         fail(label + ": width and height must lie between 8 and 4096");
       if (!shapes.count(image.shape)) fail(label + ": unknown shape \"" + image.shape + "\"");
+      if (image.inset < 0 || image.inset > 0.4f) fail(label + ": inset must lie between 0 and 0.4");
       colour(a, "top", &image.top, label);
       colour(a, "bottom", &image.bottom, label);
       colour(a, "edge", &image.edge, label);
@@ -109,7 +111,7 @@ bool readscreenimages(const std::string& path, std::vector<TScreenImage>* images
 bool drawscreenimage(const TScreenImage& d, ImageData* image, std::string* error) {
   ImagePainter painter(d.width, d.height);
   if (d.shape == "plaque") {
-    painter.plaque(d.top, d.bottom, d.edge);
+    painter.plaque(d.top, d.bottom, d.edge, d.inset);
   } else if (d.shape == "arrow") {
     painter.arrow(d.top, d.bottom, d.edge);
   } else if (d.shape == "tiles") {

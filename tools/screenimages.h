@@ -30,6 +30,8 @@ struct TScreenImage {
   uint32_t bottom = 0xff000000;
   std::string shape = "full";  // "full", "band", "plaque", "arrow" or "tiles"
   uint32_t edge = 0;           // 0: none
+  // A plaque's clear margin above and below, a fraction of the height.
+  float inset = 0.12f;
   std::vector<TImageWords> words;
 };
 
