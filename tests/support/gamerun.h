@@ -1,5 +1,6 @@
 // Runs the whole program in build/ as a player would, driven by a play script
-// (see platform/testing/autoplay.h), and gives back how it ended and what it printed.
+// (see platform/testing/autoplay.h), on a virtual display of its own when
+// xvfb-run is there, and gives back how it ended and what it printed.
 #pragma once
 
 #include <string>
