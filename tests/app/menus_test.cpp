@@ -1,6 +1,7 @@
 // The main menu, the level menu and the loading screen: where each button
 // leads, the loading screen's switch for every level index, what it draws
 // before a level, and quitting.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +13,11 @@
 #include "app/gsloading.h"
 #include "app/gsmainmenu.h"
 #include "app/inputmanager.h"
+#include "platform/testing/audio.h"
 #include "platform/win32.h"
 #include "render/device.h"
 #include "render/texturemanager.h"
+#include "sound/soundmanager.h"
 #include "tests/support/screentest.h"
 
 namespace {
@@ -125,6 +128,33 @@ TEST_F(Menus, LevelMenuButtonsEnterTheirLevelAndBackReturnsToTheMainMenu) {
   EXPECT_EQ(manager->current, "main_menu");
   EXPECT_TRUE(journal.empty());
   EXPECT_EQ(levelmenu.levels.size(), 6u) << "the level menu's buttons stay with the pair";
+}
+
+TEST_F(Menus, EveryButtonClickSaysSo) {
+  CSoundManager& sound = CSoundManager::getinstance();
+  sound.load();
+  const HCHANNEL clicksound = sound.effects.at("click").second;
+  struct Case {
+    const char* menu;
+    Rect button;
+  };
+  const Case cases[] = {{"main_menu", mainbutton(NEWGAME)},  {"main_menu", mainbutton(CONTINUE)},
+                        {"main_menu", mainbutton(CHAPTERSELECT)}, {"level_menu", levelbutton(2)},
+                        {"level_menu", backbutton}};
+  for (const Case& c : cases) {
+    manager->current = "loading";
+    manager->changestate(c.menu);
+    testing_recordaudio(true);
+    click(c.button);
+    std::vector<TAudioCall> calls = testing_audiocalls();
+    testing_recordaudio(false);
+    bool played = std::any_of(calls.begin(), calls.end(), [&](const TAudioCall& call) {
+      return call.function == "BASS_ChannelPlay" && call.handle == clicksound;
+    });
+    EXPECT_TRUE(played) << c.menu << " " << c.button.y0;
+    if (manager->states.count(manager->current)) manager->exitcurrent();
+  }
+  sound.shutdown();
 }
 
 TEST_F(Menus, LoadingScreenSwitchesByTheLevelIndex) {
