@@ -4,6 +4,7 @@
 
 #include "app/inputmanager.h"
 #include "characters/player.h"
+#include "platform/testing/recording.h"
 #include "render/hudmanager.h"
 #include "tests/support/playtest.h"
 
@@ -13,6 +14,8 @@ TEST(LevelPlay, EnterPauseResumeFinishAndLeave) {
   EXPECT_TRUE(play.input().capture);
   ASSERT_NE(play.world().heroine, nullptr);
   play.run(60);
+  // Each frame of the level clears and presents once.
+  EXPECT_EQ(play.drawn().count("Present"), 1u);
   float clock = play.world().levelclock;
   EXPECT_GT(clock, 0.9f);
 
