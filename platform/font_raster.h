@@ -15,13 +15,24 @@ struct GlyphBitmap {
   std::vector<uint8_t> coverage;  // width x height, rows from the top
 };
 
+// The installed font file that stands in for a face name: DejaVu Sans for
+// "Arial" and any face not listed, DejaVu Sans Mono for "Courier New",
+// "Courier" and "Lucida Console" (names in any case); the bold file from
+// weight 600 up.
+std::string fontfilefor(const std::string& faceName, int weight);
+
 class FontRaster {
  public:
   // A face name of the game ("Arial", "Courier New", ...) mapped to an
-  // installed font; height in pixels; weight 400 normal, 700 bold.
+  // installed font (fontfilefor); weight 400 normal, 700 bold. Height in
+  // pixels as the font call takes it: a positive height is the cell height
+  // (ascent plus descent), a negative one the em size. Null with a reason when
+  // the font file cannot be opened or the height is 0.
   static std::unique_ptr<FontRaster> open(const std::string& faceName, int height, int weight,
                                           std::string* error);
   virtual ~FontRaster() = default;
+  // The glyph of one Latin-1 byte, rendered once and kept. Bytes the font has
+  // no glyph for (control codes) give an empty glyph with no advance.
   virtual const GlyphBitmap& glyph(unsigned char code) = 0;
   virtual int ascent() const = 0;      // pixels above the baseline
   virtual int lineheight() const = 0;  // pixels from one baseline to the next

@@ -3,6 +3,7 @@
 // Rows run from the top of the picture down in every level.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,9 +33,18 @@ bool decodetga(const std::vector<uint8_t>& file, ImageData* image, std::string* 
 bool loadimagefile(const std::string& path, ImageData* image, std::string* error);
 
 // Writers for the data builder and test fixtures. DDS keeps every level and
-// DXT data as it is; TGA writes level 0 of a BGRA8 image, 32 bits.
+// DXT data as it is; TGA writes level 0 of a BGRA8 image, 32 bits, top row
+// first. An image whose levels do not match their sizes gives an empty vector.
 std::vector<uint8_t> encodedds(const ImageData& image);
 std::vector<uint8_t> encodetga(const ImageData& image, bool rle);
 
-// Appends the box-filtered mip levels of a BGRA8 image down to 1 x 1.
+// Appends the box-filtered mip levels of a BGRA8 image down to 1 x 1; levels
+// after level 0 that the image already had are replaced.
 void buildmiplevels(ImageData* image);
+
+// Bytes of one level: 4 a pixel for BGRA8; 8 (DXT1) or 16 (DXT3, DXT5) a block
+// of 4 x 4 pixels, partial blocks counted whole.
+size_t imagelevelbytes(PixelFormat format, int width, int height);
+// The image with every level in BGRA8 (DXT blocks decoded; BGRA8 copied), for
+// devices without compressed textures and for tests.
+bool decompressimage(const ImageData& image, ImageData* bgra, std::string* error);
