@@ -293,9 +293,10 @@ TEST_F(DrawingTest, TexelsLandUprightOnPixelsOfTheBackBufferAndOfSmallerTargets)
     device->SetTexture(0, texture);
     drawscreenunitsquad(device, width, height);
     int wrong = 0;
+    graphicstest::Pixels pixels(device);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        if (!near(pixel(device, x, y), full[y * width + x])) ++wrong;
+        if (!near(pixels.at(x, y), full[y * width + x])) ++wrong;
     EXPECT_EQ(wrong, 0) << "pixels of the back buffer off their texel, filter " << filter;
     EXPECT_EQ(pixel(device, 0, 0), full[0]) << "top-left texel at the top left";
 
