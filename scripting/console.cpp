@@ -99,3 +99,19 @@ void CConsole::nexthistory() {
     historyindex = 0;
   }
 }
+
+std::vector<TConsoleText> CConsole::layout() const {
+  std::vector<TConsoleText> texts;
+  if (!open) return texts;
+  auto place = [&texts](const std::string& text, const RECT& area, LONG row, float r, float g, float b) {
+    RECT rect = area;
+    rect.top += row * lineheight;
+    texts.push_back(TConsoleText{text, rect, r, g, b});
+  };
+  for (size_t i = 0; i < lines.size(); ++i)
+    place(lines[i].text, outputrect, static_cast<LONG>(i), lines[i].r, lines[i].g, lines[i].b);
+  LONG row = 0;
+  if (!pending.empty()) place(pending, inputrect, row++, 160, 160, 160);
+  place("> " + input + "_", inputrect, row, 255, 255, 255);
+  return texts;
+}

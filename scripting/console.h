@@ -15,6 +15,13 @@ struct TConsoleLine {
   float r = 0, g = 0, b = 0;
 };
 
+// A piece of console text placed on the screen, as drawing puts it.
+struct TConsoleText {
+  std::string text;
+  RECT rect;
+  float r, g, b;
+};
+
 class CConsole {
  public:
   static CConsole& getinstance();
@@ -25,6 +32,8 @@ class CConsole {
   static constexpr int togglekey = VK_F1;
   static constexpr size_t maxlines = 6;
   static constexpr size_t maxhistory = 7;
+  // Pixels from one text line to the next with the 13-pixel console font.
+  static constexpr LONG lineheight = 15;
 
   // At every level load: closed, fresh font, empty input and pending text.
   // History and lines stay as they are.
@@ -40,6 +49,13 @@ class CConsole {
   void onchar(char c);
   // The up and down arrow keys: recall the next history line.
   void nexthistory();
+
+  // What an open console shows: the output lines in their colours from the
+  // top of the output rectangle, then in the input rectangle the pending Lua
+  // text (grey) and the line being typed (white). Nothing while closed.
+  std::vector<TConsoleText> layout() const;
+  // Draws the layout with the console font over the frame.
+  void render();
 
   std::vector<std::string> history;
   std::vector<TConsoleLine> lines;

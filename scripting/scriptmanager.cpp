@@ -104,11 +104,14 @@ void CScriptManager::loadscripts(const std::string& folder) {
     debugprint("The level has no scripts: no \"*.lua\" file in " + folder + "\n");
     std::exit(-1);
   }
+  if (!state) {
+    debugprint("Scripts of " + folder + " not run: no level is loaded\n");
+    return;
+  }
   for (const std::string& name : names) runscriptfile(folder + name);
 }
 
 bool CScriptManager::runscriptfile(const std::string& path) {
-  if (!state) return false;
   std::string text;
   if (!readfile(path, &text)) {
     debugprint("Script " + path + " skipped: it cannot be read\n");

@@ -130,3 +130,40 @@ TEST_F(Console, LevelLoadAndUnload) {
   EXPECT_TRUE(console().lines.empty());
   EXPECT_EQ(console().pending, "");
 }
+
+TEST_F(Console, LayoutPlacesLinesPendingTextAndTheInputLine) {
+  console().print("<OK> HUD shown", 0, 255, 0);
+  console().print("<FAILED> Player not found", 255, 0, 0);
+  enter("a=");
+  type("1");
+  const struct {
+    const char* text;
+    LONG left, top;
+    float r, g, b;
+  } expected[] = {
+      {"<OK> HUD shown", 10, 500, 0, 255, 0},
+      {"<FAILED> Player not found", 10, 515, 255, 0, 0},
+      {"a=", 10, 650, 160, 160, 160},
+      {"> 1_", 10, 665, 255, 255, 255},
+  };
+  std::vector<TConsoleText> texts = console().layout();
+  ASSERT_EQ(texts.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(texts[i].text, expected[i].text);
+    EXPECT_EQ(texts[i].rect.left, expected[i].left);
+    EXPECT_EQ(texts[i].rect.top, expected[i].top);
+    EXPECT_EQ(texts[i].rect.right, 850);
+    EXPECT_EQ(texts[i].rect.bottom, 950);
+    EXPECT_EQ(texts[i].r, expected[i].r);
+    EXPECT_EQ(texts[i].g, expected[i].g);
+    EXPECT_EQ(texts[i].b, expected[i].b);
+  }
+
+  console().pending.clear();
+  texts = console().layout();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[2].rect.top, 650);
+
+  console().toggle();
+  EXPECT_TRUE(console().layout().empty());
+}

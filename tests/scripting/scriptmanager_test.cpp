@@ -131,7 +131,8 @@ TEST_F(ScriptManager, ExecuteStringWithoutALevelReportsTheFailure) {
 }
 
 TEST_F(ScriptManager, ScriptsRunInNameOrderAndABrokenFileIsSkipped) {
-  writescript(4, "1_first.lua", "order = 1\n");
+  // A byte order mark and a first line starting with '#' are not Lua text.
+  writescript(4, "1_first.lua", "\xEF\xBB\xBF#!/usr/bin/lua\norder = 1\n");
   writescript(4, "2_syntax.lua", "function broken( return 0 end\n");
   writescript(4, "3_raises.lua", "order = order * 10 + 3\nlocal stop = nil stop.here = 1\norder = 0\n");
   writescript(4, "4_last.lua", "order = order * 10 + 4\nfunction OnEnterVoldoor() return 0 end\n");
