@@ -62,6 +62,22 @@ D3DCOLOR pixel(LPDIRECT3DDEVICE9 device, int x, int y) {
   return D3DCOLOR_ARGB(p[3], p[2], p[1], p[0]);
 }
 
+Pixels::Pixels(LPDIRECT3DDEVICE9 device) {
+  ImageData image;
+  if (!testing_readbackbuffer(device, &image)) {
+    ADD_FAILURE() << "the back buffer cannot be read";
+    return;
+  }
+  width = image.levels[0].width;
+  bytes = std::move(image.levels[0].bytes);
+}
+
+D3DCOLOR Pixels::at(int x, int y) const {
+  size_t i = (static_cast<size_t>(y) * width + x) * 4;
+  if (i + 3 >= bytes.size()) return 0;
+  return D3DCOLOR_ARGB(bytes[i + 3], bytes[i + 2], bytes[i + 1], bytes[i]);
+}
+
 LPDIRECT3DTEXTURE9 maketexture(LPDIRECT3DDEVICE9 device, int width, int height, const std::vector<D3DCOLOR>& argb) {
   LPDIRECT3DTEXTURE9 texture = nullptr;
   if (FAILED(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) {
