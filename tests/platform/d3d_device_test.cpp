@@ -338,20 +338,8 @@ TEST(GraphicsDevice, ADeviceWhoseWindowIsGoneDrawsNothingAndReleasesCleanly) {
   graphicstest::window(8, 8);  // registers the tests' window class
   HWND window = CreateWindowExA(0, "graphics tests", "closing", WS_OVERLAPPEDWINDOW, 0, 0, 32, 32, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(window, nullptr);
-  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-  D3DPRESENT_PARAMETERS p{};
-  p.BackBufferWidth = p.BackBufferHeight = 32;
-  p.BackBufferFormat = D3DFMT_X8R8G8B8;
-  p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  p.hDeviceWindow = window;
-  p.Windowed = TRUE;
-  p.EnableAutoDepthStencil = TRUE;
-  p.AutoDepthStencilFormat = D3DFMT_D24S8;
-  LPDIRECT3DDEVICE9 device = nullptr;
-  ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device),
-            D3D_OK);
-  d3d->Release();
+  LPDIRECT3DDEVICE9 device = graphicstest::makedevice(window, 32, 32);
+  ASSERT_NE(device, nullptr);
   IDirect3DTexture9* texture = graphicstest::maketexture(device, 1, 1, {0xffffffff});
   ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 
