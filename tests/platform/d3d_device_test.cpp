@@ -354,3 +354,15 @@ TEST(GraphicsDevice, ADeviceWhoseWindowIsGoneDrawsNothingAndReleasesCleanly) {
   texture->Release();
   device->Release();
 }
+
+TEST_F(DrawingTest, TheBackBufferHasNoAlphaOfItsOwn) {
+  // X8R8G8B8: whatever alpha is cleared or drawn, blending reads 1 there.
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(0, 0xff, 0, 0), 1, 0);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  const D3DCOLOR green = D3DCOLOR_XRGB(0, 0xff, 0);
+  drawtriangle(device, {-1, 1, 0.5f, green}, {3, 1, 0.5f, green}, {-1, -3, 0.5f, green});
+  EXPECT_EQ(pixel(device, 32, 24), green);
+}
