@@ -23,6 +23,12 @@ class btTriangleIndexVertexArray;
 struct IDirect3DVertexBuffer9;
 struct IDirect3DIndexBuffer9;
 
+// Buffer usage and pools of the mesh reads. Placeholder values until the
+// device header declares D3DUSAGE_WRITEONLY and the D3DPOOL constants.
+constexpr DWORD MESHUSAGE_WRITEONLY = 0x8;
+constexpr DWORD MESHPOOL_DEFAULT = 0;
+constexpr DWORD MESHPOOL_SYSTEMMEM = 2;
+
 // A triangle list starting at first, with count / 3 triangles.
 struct TMeshGroup {
   uint32_t first = 0;
