@@ -42,10 +42,10 @@ class CXMLParser {
   CXMLParser();
   virtual ~CXMLParser();
 
-  virtual void startelement(const std::string& name, const CXMLAttributes& attributes) {}
+  virtual void startelement(const std::string& /*name*/, const CXMLAttributes& /*attributes*/) {}
   // A run of character data, already collapsed to 8 bits; one text may come in several runs.
-  virtual void characters(const std::string& text) {}
-  virtual void endelement(const std::string& name) {}
+  virtual void characters(const std::string& /*text*/) {}
+  virtual void endelement(const std::string& /*name*/) {}
 
   // Opens the file (through the platform's file access) and parses it.
   bool parsefile(const std::string& path);

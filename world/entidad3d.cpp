@@ -27,7 +27,7 @@ void CEntidad3D::takeaxesfromworld() {
   front = row(world, 2);
 }
 
-void CEntidad3D::moveandturn(const D3DXVECTOR3& p, float angle) {
+void CEntidad3D::place(const D3DXVECTOR3& p, float angle, bool ontoorientation) {
   position = p;
   yaw = wrapangle(angle);
   D3DXVec3Cross(&up, &front, &right);
@@ -35,24 +35,17 @@ void CEntidad3D::moveandturn(const D3DXVECTOR3& p, float angle) {
   D3DXMATRIX turn, translation;
   D3DXMatrixRotationAxis(&turn, &up, yaw);
   D3DXMatrixTranslation(&translation, position.x, position.y, position.z);
-  world = orientation * turn * translation;
+  world = ontoorientation ? orientation * turn * translation : turn * translation;
   takeaxesfromworld();
   orientation = withouttranslation(world);
+}
+
+void CEntidad3D::moveandturn(const D3DXVECTOR3& p, float angle) {
+  place(p, angle, true);
   yaw = vectortoyaw(front);
 }
 
-void CEntidad3D::moveandsetyaw(const D3DXVECTOR3& p, float angle) {
-  position = p;
-  yaw = wrapangle(angle);
-  D3DXVec3Cross(&up, &front, &right);
-  D3DXVec3Normalize(&up, &up);
-  D3DXMATRIX turn, translation;
-  D3DXMatrixRotationAxis(&turn, &up, yaw);
-  D3DXMatrixTranslation(&translation, position.x, position.y, position.z);
-  world = turn * translation;
-  takeaxesfromworld();
-  orientation = withouttranslation(world);
-}
+void CEntidad3D::moveandsetyaw(const D3DXVECTOR3& p, float angle) { place(p, angle, false); }
 
 void CEntidad3D::rotatearound(float angle, const D3DXVECTOR3& point, const D3DXVECTOR3& axis) {
   D3DXVECTOR3 unit;

@@ -80,4 +80,7 @@ class CEntidad3D {
 
  private:
   void takeaxesfromworld();
+  // Positions at p turned by angle about the current up axis, on top of the
+  // stored orientation or instead of it; yaw holds the wrapped angle.
+  void place(const D3DXVECTOR3& p, float angle, bool ontoorientation);
 };

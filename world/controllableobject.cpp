@@ -1,0 +1,62 @@
+#include "world/controllableobject.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "scripting/console.h"
+#include "world/physicsconversions.h"
+
+ControllableObject::ControllableObject(const TGameObj& source) : TGameObj(SharedFrom{}, source) {
+  name = source.name;
+  setfrommatrix(source.world);
+  radius = source.radius;
+  visible = source.visible;
+  response = source.response;
+  teleportid = source.teleportid;
+  glowy = source.glowy;
+  mix = source.mix;
+  alphatest = source.alphatest;
+  flag = source.flag;
+  glowlevel = source.glowlevel;
+  baseglowlevel = source.baseglowlevel;
+  glowjitter = source.glowjitter;
+  glowkind = source.glowkind;
+  glowon = source.glowon;
+  physicssync = false;
+  if (body) body->setUserPointer(this);
+}
+
+ControllableObject::~ControllableObject() = default;
+
+void ControllableObject::setcontroller(aicontroller* c) {
+  controller.reset(c);
+  if (controller) controller->setowner(this);
+}
+
+void ControllableObject::initcontroller() {
+  if (controller) controller->init();
+}
+
+void ControllableObject::update(float dt) {
+  const D3DXVECTOR3 before = position;
+  const float yawbefore = yaw;
+  if (controller) controller->update(dt);
+  if (physicssync && body) {
+    D3DXMATRIX pose;
+    matrixfromtransform(pose, body->getWorldTransform());
+    setfrommatrix(pose);
+  }
+  lastdisplacement = position - before;
+  lastyawchange = yaw - yawbefore;
+}
+
+std::string ControllableObject::getstate() const { return controller ? controller->getstate() : std::string(); }
+
+void ControllableObject::changestate(std::string state) {
+  if (!controller) {
+    CConsole::getinstance().print("<FAILED> Object '" + name + "' has no controller", 255, 0, 0);
+    return;
+  }
+  controller->changestate(state);
+  CConsole::getinstance().print("<OK> Changed '" + name + "' controller's state to '" + state + "'", 0,
+                                255, 0);
+}
