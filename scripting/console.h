@@ -18,6 +18,9 @@ class CConsole {
   static constexpr size_t maxlines = 6;
 
   static CConsole& getinstance();
+  // Placeholder: the level load opens nothing and the unload forgets the lines.
+  void init() { open = false; }
+  void clear() { lines.clear(); }
   bool isopen() const { return open; }
   void onchar(char) {}
   void nexthistory() {}

@@ -56,8 +56,8 @@ int32_t cellindex(float v) {
 
 }  // namespace
 
-TSceneGrid::TSceneGrid(const D3DXVECTOR3& mn, const D3DXVECTOR3& mx, const TLogicObjMap& objs)
-    : minx(mn.x), minz(mn.z), maxx(mx.x), maxz(mx.z), objects(&objs) {
+TSceneGrid::TSceneGrid(const D3DXVECTOR3& mn, const D3DXVECTOR3& mx, const TLogicObjList& objs)
+    : minx(mn.x), minz(mn.z), maxx(mx.x), maxz(mx.z), objects(objs) {
   cols = cellcount(std::ceil(std::fabs(maxx - minx) * 0.2f));
   rows = cellcount(std::ceil(std::fabs(maxz - minz) / cell));
   // A scene without a size, or whose size is no number or too large, has no cells.
@@ -67,8 +67,8 @@ TSceneGrid::TSceneGrid(const D3DXVECTOR3& mn, const D3DXVECTOR3& mx, const TLogi
     xlines.push_back({minx + i * cell, minz, minx + i * cell, minz + rows * cell});
   for (int32_t j = 0; j <= rows && cols > 0; ++j)
     zlines.push_back({minx, minz + j * cell, minx + cols * cell, minz + j * cell});
-  for (const auto& named : objs)
-    for (TLogicTriangle* t : named.second->triangles) insert(t);
+  for (TLogicObj* object : objects)
+    for (TLogicTriangle* t : object->triangles) insert(t);
 }
 
 int32_t TSceneGrid::columnof(float x) const { return cellindex((x - minx) / cell); }

@@ -13,7 +13,16 @@
 #include "world/entidad3d.h"
 #include "world/logicobj.h"
 
-typedef std::map<std::string, TLogicObj*> TLogicObjMap;
+// Logic objects in name order (not owned).
+typedef std::vector<TLogicObj*> TLogicObjList;
+
+// The objects of a map by name (terrain or navigation objects), in its order.
+template <class Map>
+TLogicObjList logicobjectsof(const Map& byname) {
+  TLogicObjList list;
+  for (const auto& named : byname) list.push_back(named.second);
+  return list;
+}
 
 class TSceneGrid : public CEntidad3D {
  public:
@@ -26,8 +35,8 @@ class TSceneGrid : public CEntidad3D {
   static constexpr int32_t maxcells = 4096;
 
   // The y coordinates of the corners are ignored. Inserts every triangle of
-  // every object, objects in name order.
-  TSceneGrid(const D3DXVECTOR3& mincorner, const D3DXVECTOR3& maxcorner, const TLogicObjMap& objects);
+  // every object, in the order given (the scene's name order).
+  TSceneGrid(const D3DXVECTOR3& mincorner, const D3DXVECTOR3& maxcorner, const TLogicObjList& objects);
 
   bool contains(const TLogicTriangle* triangle, int32_t row, int32_t col) const;
   // The cell of column col and row row, or null outside the grid.
@@ -42,7 +51,7 @@ class TSceneGrid : public CEntidad3D {
   std::vector<std::vector<TLogicTriangle*>> cells;
   std::vector<TLine> xlines;
   std::vector<TLine> zlines;
-  const TLogicObjMap* objects;
+  TLogicObjList objects;
 
  private:
   void insert(TLogicTriangle* triangle);

@@ -34,6 +34,7 @@ struct LightsFixture : ::testing::Test {
     fs::remove_all(folder);
     fs::create_directories(folder);
     GSEngine::getinstance().level = level;
+    manager.level = level;
     manager.clear();
     CMeshManager::getinstance().releaseall();
   }

@@ -7,7 +7,7 @@
 #include "render/meshmanager.h"
 #include "tests/render/meshfixtures.h"
 #include "tests/world/logicfixtures.h"
-#include "world/logicmeshmanager.h"
+#include "render/logicmeshmanager.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@ TEST(SceneGridSize, CellCountsRoundUpAlongBothAxes) {
     float length, width;
     int32_t cols, rows;
   } cases[] = {{12, 7, 3, 2}, {20, 20, 4, 4}, {15, 5, 3, 1}, {5.01f, 5, 2, 1}, {0, 10, 0, 0}, {10, 0, 0, 0}};
-  TLogicObjMap none;
+  TLogicObjList none;
   for (const auto& c : cases) {
     TSceneGrid grid({-c.length / 2, 0, -c.width / 2}, {c.length / 2, 0, c.width / 2}, none);
     EXPECT_EQ(grid.cols, c.cols) << c.length << " x " << c.width;
@@ -31,7 +31,7 @@ TEST(SceneGridSize, CellCountsRoundUpAlongBothAxes) {
 struct GridFixture : ::testing::Test {
   CLogicMeshWriter a, b;
   std::unique_ptr<TLogicMesh> meshA, meshB;
-  TLogicObjMap objects;
+  std::map<std::string, TLogicObj*> objects;
   std::unique_ptr<TLogicObj> objA, objB;
 
   TSceneGrid build(D3DXVECTOR3 mn = {0, 0, 0}, D3DXVECTOR3 mx = {20, 0, 20}) {
@@ -40,7 +40,7 @@ struct GridFixture : ::testing::Test {
     objA = logicfixtures::terrain(meshA.get(), D3DXMATRIX(), "a");
     objB = logicfixtures::terrain(meshB.get(), D3DXMATRIX(), "b");
     objects = {{"b", objB.get()}, {"a", objA.get()}};
-    return TSceneGrid(mn, mx, objects);
+    return TSceneGrid(mn, mx, logicobjectsof(objects));
   }
   // The cells (row, col) that list the triangle.
   static std::vector<std::pair<int, int>> cellsof(const TSceneGrid& grid, const TLogicTriangle* t) {

@@ -1,4 +1,4 @@
-#include "world/logicmeshmanager.h"
+#include "render/logicmeshmanager.h"
 
 #include "app/debugprint.h"
 #include "app/gsengine.h"
