@@ -22,7 +22,7 @@ void CGameWorld::buildlevellists() {
     else
       staticplain.push_back(object);
   }
-  for (auto& [name, object] : scripts->controllers) {
+  for (auto& [name, object] : scripts->controllables) {
     controllables.push_back(object);
     if (object->glowy)
       controllableglow.push_back(object);
