@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "tools/datafiles.h"
+#include "tools/soundfiles.h"
+#include "tools/soundsynth.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -14,5 +16,6 @@ int main(int argc, char** argv) {
   bool ok = databuilder::copytree(content + "/config", data + "/config");
   // Placeholder effect file until the graphics issue compiles the real one.
   ok = databuilder::writeifchanged(data + "/effects.fxo", "mossvale effect placeholder\n") && ok;
+  ok = databuilder::writesounds(data + "/sound", databuilder::MUSIC_SECONDS) && ok;
   return ok ? 0 : 1;
 }
