@@ -74,7 +74,7 @@ void CGameWorld::checkkillmilestones() {
   while (!table.empty() && table.begin()->first <= kills) {
     std::string function = table.begin()->second;
     table.erase(table.begin());
-    scripts->callfunction(-2, function);
+    scripts->callfunction(SCRIPT_PLAINCALL, function);
   }
 }
 
