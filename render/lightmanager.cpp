@@ -6,7 +6,7 @@
 #include "app/filereplace.h"
 #include "app/gsengine.h"
 #include "app/numbertext.h"
-#include "render/easing.h"
+#include "render/approach.h"
 #include "render/meshmanager.h"
 
 TLightManager& TLightManager::getinstance() {
@@ -75,7 +75,7 @@ TLight* TLightManager::findlight(const std::string& name) {
 }
 
 void TLightManager::update(float dt) {
-  easefloat(globalfactor, targetfactor, 0.05f * dt);
+  approachfloat(&globalfactor, targetfactor, 0.05f, true);
   for (TLight& light : lights) light.update(dt, globalfactor);
 }
 
