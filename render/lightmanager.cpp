@@ -58,7 +58,7 @@ void TLightManager::endelement(const std::string& element) {
 void TLightManager::addSceneLight(TLight scene) {
   bool matched = false;
   for (TLight& stored : lights) {
-    stored.volumemesh = CMeshManager::getinstance().getlevelmesh(scene.name, MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT);
+    stored.volumemesh = CMeshManager::getinstance().getlevelmesh(scene.name, D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
     if (stored.name == scene.name) {
       scene.merged = stored.merged = matched = true;
       stored.baseposition = stored.position = scene.baseposition;

@@ -167,12 +167,12 @@ TEST_F(LightsFixture, SceneLightsMergeByNameAndNewOnesAreAppendedAndWritten) {
   TLight lamp;
   lamp.name = "lamp";
   lamp.position = lamp.baseposition = D3DXVECTOR3(4, 5, 6);
-  lamp.volumemesh = meshes.getlevelmesh("lamp", MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT);
+  lamp.volumemesh = meshes.getlevelmesh("lamp", D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
   manager.addSceneLight(lamp);
   TLight fresh;
   fresh.name = "fresh";
   fresh.position = fresh.baseposition = D3DXVECTOR3(-1, 0, 1);
-  fresh.volumemesh = meshes.getlevelmesh("fresh", MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT);
+  fresh.volumemesh = meshes.getlevelmesh("fresh", D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
   manager.addSceneLight(fresh);
 
   ASSERT_EQ(manager.lights.size(), 3u);
