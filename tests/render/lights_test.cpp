@@ -11,19 +11,13 @@
 #include "render/lightmanager.h"
 #include "render/meshmanager.h"
 #include "world/gameworld.h"
+#include "tests/support/vectorexpect.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr float eps = 1e-4f;
-
-#define EXPECT_VEC_NEAR(v, ex, ey, ez)   \
-  do {                                   \
-    EXPECT_NEAR((v).x, (ex), eps) << #v; \
-    EXPECT_NEAR((v).y, (ey), eps) << #v; \
-    EXPECT_NEAR((v).z, (ez), eps) << #v; \
-  } while (0)
 
 // One frame of the given length: the world's frame time, by which the lights
 // ease, is the frame's.
