@@ -280,16 +280,20 @@ bool GLDevice::setup(std::string* why) {
 }
 
 GLDevice::~GLDevice() {
-  makecurrent();
+  // Once the window has gone, so has everything of its context but the
+  // context itself: the objects are let go without OpenGL calls.
+  bool current = makecurrent();
   shutdown();
-  for (Framebuffer& f : framebuffers) glDeleteFramebuffers(1, &f.name);
+  if (current) {
+    for (Framebuffer& f : framebuffers) glDeleteFramebuffers(1, &f.name);
+    glDeleteSamplers(D3D_MAXSAMPLERS, samplers);
+    glDeleteBuffers(1, &streamvertices);
+    glDeleteBuffers(1, &streamindices);
+    glDeleteVertexArrays(1, &vao);
+    if (fixedfunction.name) glDeleteProgram(fixedfunction.name);
+    SDL_GL_MakeCurrent(window, nullptr);
+  }
   framebuffers.clear();
-  glDeleteSamplers(D3D_MAXSAMPLERS, samplers);
-  glDeleteBuffers(1, &streamvertices);
-  glDeleteBuffers(1, &streamindices);
-  glDeleteVertexArrays(1, &vao);
-  if (fixedfunction.name) glDeleteProgram(fixedfunction.name);
-  SDL_GL_MakeCurrent(window, nullptr);
   SDL_GL_DeleteContext(context);
 }
 
@@ -372,8 +376,8 @@ void GLDevice::backendupload(BufferCore* buffer, UINT offset, UINT size) {
 
 void GLDevice::backenddestroy(Texture* texture) {
   GLuint name = glnameof(texture);
-  if (!name) return;
-  makecurrent();
+  // Once the window has gone, so has everything of its context.
+  if (!name || !makecurrent()) return;
   for (auto it = framebuffers.begin(); it != framebuffers.end();) {
     bool uses = it->depth == name || std::find(std::begin(it->color), std::end(it->color), name) != std::end(it->color);
     if (uses) {
@@ -391,8 +395,7 @@ void GLDevice::backenddestroy(Texture* texture) {
 
 void GLDevice::backenddestroy(BufferCore* buffer) {
   GLuint name = glnameof(buffer);
-  if (!name) return;
-  makecurrent();
+  if (!name || !makecurrent()) return;
   glDeleteBuffers(1, &name);
 }
 
