@@ -10,26 +10,33 @@
 #include "world/gameworld.h"
 #include "world/scenemanager.h"
 
+namespace {
+
+// The bucket an object is drawn and animated from: glowing, alpha-tested
+// (shared by static and controllable objects) or plain.
+template <class Object>
+void addtobucket(Object* object, std::vector<Object*>& glow, std::vector<TGameObj*>& alphatest,
+                 std::vector<Object*>& plain) {
+  if (object->glowy)
+    glow.push_back(object);
+  else if (object->alphatest)
+    alphatest.push_back(object);
+  else
+    plain.push_back(object);
+}
+
+}  // namespace
+
 void CGameWorld::buildlevellists() {
   kills = 0;
   spawnminions();
   for (auto& [name, object] : scene->objects) {
     staticobjects.push_back(object);
-    if (object->glowy)
-      staticglow.push_back(object);
-    else if (object->alphatest)
-      alphatest.push_back(object);
-    else
-      staticplain.push_back(object);
+    addtobucket(object, staticglow, alphatest, staticplain);
   }
   for (auto& [name, object] : scripts->controllables) {
     controllables.push_back(object);
-    if (object->glowy)
-      controllableglow.push_back(object);
-    else if (object->alphatest)
-      alphatest.push_back(object);
-    else
-      controllableplain.push_back(object);
+    addtobucket(object, controllableglow, alphatest, controllableplain);
   }
   for (auto& [name, box] : scripts->triggers) triggers.push_back(box);
   for (auto& [name, object] : scene->terrain) terrainobjects.push_back(object);
@@ -39,26 +46,14 @@ void CGameWorld::buildlevellists() {
   savegame.save(D3DXVECTOR3(0, 0, 0), 1.5707964f, heroine->getmaxlife(), heroine->getmaxspecial(), 0);
 }
 
-namespace {
-
-void addbody(btDiscreteDynamicsWorld* physics, btCollisionObject* body, int group, int mask) {
-  if (!body) return;
-  if (btRigidBody* rigid = btRigidBody::upcast(body))
-    physics->addRigidBody(rigid, group, mask);
-  else
-    physics->addCollisionObject(body, group, mask);
-}
-
-}  // namespace
-
 void CGameWorld::addlevelbodies() {
-  for (TGameObj* object : staticobjects) addbody(dynamicsworld, object->getbody(), GROUP_STATIC, STATIC_MASK);
+  for (TGameObj* object : staticobjects) addtophysics(object->getbody(), GROUP_STATIC, STATIC_MASK);
   for (size_t i = 0; i < minions.size(); ++i) addminionbody(static_cast<int>(i));
   for (ControllableObject* object : controllables)
-    addbody(dynamicsworld, object->getbody(), GROUP_CONTROLLABLE, CONTROLLABLE_MASK);
+    addtophysics(object->getbody(), GROUP_CONTROLLABLE, CONTROLLABLE_MASK);
 }
 
 void CGameWorld::addminionbody(int index) {
   if (index < 0 || index >= static_cast<int>(minions.size())) return;
-  addbody(dynamicsworld, minions[index]->body, GROUP_CHARACTER, MINION_MASK);
+  addtophysics(minions[index]->body, GROUP_CHARACTER, MINION_MASK);
 }

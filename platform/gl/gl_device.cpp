@@ -182,8 +182,8 @@ void colorof(D3DCOLOR c, float out[4]) {
 
 }  // namespace
 
-GLDevice::GLDevice(SDL_Window* window, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters)
-    : StateDevice(parameters), window(window), context(context) {}
+GLDevice::GLDevice(HWND window, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters)
+    : StateDevice(parameters), handle(window), context(context) {}
 
 GLDevice* GLDevice::create(HWND handle, const D3DPRESENT_PARAMETERS& parameters, std::string* why) {
   SDL_Window* window = sdl_window_of(handle);
@@ -199,7 +199,7 @@ GLDevice* GLDevice::create(HWND handle, const D3DPRESENT_PARAMETERS& parameters,
     *why = std::string("no OpenGL 4.5 core context on this display (") + SDL_GetError() + ")";
     return nullptr;
   }
-  auto* device = new GLDevice(window, context, parameters);
+  auto* device = new GLDevice(handle, context, parameters);
   if (!device->setup(why)) {
     device->Release();
     return nullptr;
@@ -208,11 +208,20 @@ GLDevice* GLDevice::create(HWND handle, const D3DPRESENT_PARAMETERS& parameters,
 }
 
 bool GLDevice::makecurrent() {
-  return SDL_GL_GetCurrentContext() == context || SDL_GL_MakeCurrent(window, context) == 0;
+  // The window is destroyed before the loop's last frame is drawn; from then
+  // on nothing reaches OpenGL, as a device whose window is gone draws nothing.
+  SDL_Window* window = sdl_window_of(handle);
+  if (!window) return false;
+  if (SDL_GL_GetCurrentContext() != context || SDL_GL_GetCurrentWindow() != window)
+    return SDL_GL_MakeCurrent(window, context) == 0;
+  return true;
 }
 
 bool GLDevice::setup(std::string* why) {
-  makecurrent();
+  if (!makecurrent()) {
+    *why = std::string("the context cannot be made current (") + SDL_GetError() + ")";
+    return false;
+  }
   if (epoxy_gl_version() < 45) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     *why = std::string("OpenGL 4.5 is needed; the driver offers ") + (version ? version : "no version");
@@ -264,7 +273,7 @@ bool GLDevice::setup(std::string* why) {
   glProgramUniform1i(fixedfunction.name, location("ff_texture"), 0);
 
   SDL_GL_SetSwapInterval(parameters().PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
-  if (!parameters().Windowed) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!parameters().Windowed) SDL_SetWindowFullscreen(sdl_window_of(handle), SDL_WINDOW_FULLSCREEN_DESKTOP);
 
   HRESULT hr = initialise();
   if (FAILED(hr)) {
@@ -280,8 +289,7 @@ bool GLDevice::setup(std::string* why) {
 }
 
 GLDevice::~GLDevice() {
-  // Once the window has gone, so has everything of its context but the
-  // context itself: the objects are let go without OpenGL calls.
+  // Without its window the context's objects go with the context.
   bool current = makecurrent();
   shutdown();
   if (current) {
@@ -291,14 +299,17 @@ GLDevice::~GLDevice() {
     glDeleteBuffers(1, &streamindices);
     glDeleteVertexArrays(1, &vao);
     if (fixedfunction.name) glDeleteProgram(fixedfunction.name);
-    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_MakeCurrent(sdl_window_of(handle), nullptr);
   }
   framebuffers.clear();
   SDL_GL_DeleteContext(context);
 }
 
 HRESULT GLDevice::createeffect(const EffectFileData& data, ID3DXEffect** effect, std::string* errors) {
-  makecurrent();
+  if (!makecurrent()) {
+    *errors = "the device's window is gone";
+    return D3DERR_DEVICELOST;
+  }
   return GLEffect::create(this, data, effect, errors);
 }
 
@@ -307,7 +318,7 @@ void GLDevice::invalidatecache() { applied = Applied{}; }
 // --- objects ---
 
 HRESULT GLDevice::backendtexture(Texture* texture) {
-  makecurrent();
+  if (!makecurrent()) return D3DERR_DEVICELOST;
   GLFormat format = glformatof(texture->format);
   if (!format.internal) return D3DERR_INVALIDCALL;
   while (glGetError() != GL_NO_ERROR) {
@@ -336,8 +347,7 @@ HRESULT GLDevice::backendtexture(Texture* texture) {
 
 void GLDevice::backendupload(Texture* texture, UINT level) {
   GLTextureObject* object = glof(texture);
-  if (!object || level >= texture->levels.size()) return;
-  makecurrent();
+  if (!object || level >= texture->levels.size() || !makecurrent()) return;
   const Texture::Level& l = texture->levels[level];
   if (object->format.compressed)
     glCompressedTextureSubImage2D(object->name, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
@@ -350,7 +360,7 @@ void GLDevice::backendupload(Texture* texture, UINT level) {
 }
 
 HRESULT GLDevice::backendbuffer(BufferCore* buffer, bool) {
-  makecurrent();
+  if (!makecurrent()) return D3DERR_DEVICELOST;
   while (glGetError() != GL_NO_ERROR) {
   }
   GLuint name = 0;
@@ -369,14 +379,12 @@ HRESULT GLDevice::backendbuffer(BufferCore* buffer, bool) {
 
 void GLDevice::backendupload(BufferCore* buffer, UINT offset, UINT size) {
   GLuint name = glnameof(buffer);
-  if (!name || size == 0) return;
-  makecurrent();
+  if (!name || size == 0 || !makecurrent()) return;
   glNamedBufferSubData(name, offset, size, buffer->bytes.data() + offset);
 }
 
 void GLDevice::backenddestroy(Texture* texture) {
   GLuint name = glnameof(texture);
-  // Once the window has gone, so has everything of its context.
   if (!name || !makecurrent()) return;
   for (auto it = framebuffers.begin(); it != framebuffers.end();) {
     bool uses = it->depth == name || std::find(std::begin(it->color), std::end(it->color), name) != std::end(it->color);
@@ -610,7 +618,7 @@ void GLDevice::applyvertexformat(const DrawCall& draw) {
 }
 
 HRESULT GLDevice::backenddraw(const DrawCall& draw) {
-  makecurrent();
+  if (!makecurrent()) return D3DERR_DEVICELOST;
   if (!bindtargets()) return D3DERR_INVALIDCALL;
   applystates(draw);
   applytextures();
@@ -653,7 +661,7 @@ HRESULT GLDevice::backenddraw(const DrawCall& draw) {
 
 HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D3DCOLOR color, float z,
                                DWORD stencil) {
-  makecurrent();
+  if (!makecurrent()) return D3DERR_DEVICELOST;
   if (!bindtargets()) return D3DERR_INVALIDCALL;
   // Clearing writes every channel whatever the write masks say.
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -680,7 +688,8 @@ HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D
 }
 
 HRESULT GLDevice::backendpresent() {
-  makecurrent();
+  if (!makecurrent()) return D3DERR_DEVICELOST;
+  SDL_Window* window = sdl_window_of(handle);
   Surface* colors[D3D_MAXRENDERTARGETS] = {backbuffer(), nullptr, nullptr, nullptr};
   GLuint source = framebufferof(colors, nullptr);
   if (!source) return D3DERR_INVALIDCALL;
@@ -702,8 +711,7 @@ HRESULT GLDevice::backendpresent() {
 }
 
 bool GLDevice::readsurface(Surface* surface, std::vector<float>* rgba) {
-  if (!surface || !rgba || surface->texture->core.device() != this) return false;
-  makecurrent();
+  if (!surface || !rgba || surface->texture->core.device() != this || !makecurrent()) return false;
   Texture* t = surface->texture;
   const Texture::Level& level = t->levels[surface->level];
   bool depth = isdepthformat(t->format);

@@ -53,9 +53,9 @@ HRESULT GLEffect::create(GLDevice* device, const EffectFileData& data, ID3DXEffe
 }
 
 GLEffect::~GLEffect() {
-  // Once the window has gone, so has everything of its context.
-  if (!device() || !gldevice()->makecurrent()) return;
+  if (!device()) return;
   gldevice()->useprogram(nullptr);
+  if (!gldevice()->makecurrent()) return;
   for (GLProgram& p : programs) glDeleteProgram(p.name);
 }
 
@@ -136,8 +136,7 @@ void GLEffect::unbind() {
 }
 
 void GLEffect::commitparameters() {
-  if (!bound || !device()) return;
-  gldevice()->makecurrent();
+  if (!bound || !device() || !gldevice()->makecurrent()) return;
   GLuint p = bound->name;
   std::vector<float> floats;
   std::vector<GLint> ints;
