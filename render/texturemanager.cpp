@@ -1,42 +1,30 @@
 #include "render/texturemanager.h"
 
 #include "app/debugprint.h"
+#include "platform/d3dx.h"
 #include "render/device.h"
-
-namespace {
-
-const char* const folder = ".\\data\\textures\\";
-const char* const fallback = ".\\data\\textures\\tiles.dds";
-
-}  // namespace
 
 CTextureManager& CTextureManager::getinstance() {
   static CTextureManager instance;
   return instance;
 }
 
-CTextureManager::~CTextureManager() { releaseall(); }
+IDirect3DTexture9* CTextureManager::gettexture(const std::string& name) {
+  return load(name, ".\\data\\textures\\" + name + ".dds");
+}
 
-LPDIRECT3DTEXTURE9 CTextureManager::gettexture(const std::string& name) { return get(name, ".dds"); }
+IDirect3DTexture9* CTextureManager::gettexturetga(const std::string& name) {
+  return load(name, ".\\data\\textures\\" + name + ".tga");
+}
 
-LPDIRECT3DTEXTURE9 CTextureManager::gettexturetga(const std::string& name) { return get(name, ".tga"); }
-
-LPDIRECT3DTEXTURE9 CTextureManager::get(const std::string& name, const char* extension) {
-  auto found = textures.find(name);
-  if (found != textures.end()) return found->second;
-  LPDIRECT3DTEXTURE9 texture = nullptr;
-  const std::string path = folder + name + extension;
+IDirect3DTexture9* CTextureManager::load(const std::string& name, const std::string& path) {
+  if (textures.has(name)) return textures.find(name);
+  IDirect3DTexture9* texture = nullptr;
   if (FAILED(D3DXCreateTextureFromFileA(getdevice(), path.c_str(), &texture))) {
     debugprint("Texture " + path + " not found\n");
     texture = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileA(getdevice(), fallback, &texture))) texture = nullptr;
+    // Without the tile texture either, the name keeps a null texture.
+    if (FAILED(D3DXCreateTextureFromFileA(getdevice(), fallbackpath, &texture))) texture = nullptr;
   }
-  textures[name] = texture;
-  return texture;
-}
-
-void CTextureManager::releaseall() {
-  for (auto& entry : textures)
-    if (entry.second) entry.second->Release();
-  textures.clear();
+  return textures.store(name, texture);
 }

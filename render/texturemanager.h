@@ -1,33 +1,29 @@
-// The texture cache: one texture per name (without folder or extension),
-// loaded from ".\data\textures\" the first time the name is asked for and
-// handed out the same afterwards. A texture that cannot be loaded is replaced
-// by the tile texture under its name, so the message about it is written once.
-// Every game state's exit and the world's unload empty it.
+// The texture cache: every texture by name (without folder and extension),
+// loaded from ".\data\textures\" the first time its name is asked for. A
+// texture that cannot be loaded is reported once and replaced by the tile
+// texture under its name. Emptied whenever a game state is left.
 #pragma once
 
-#include <map>
 #include <string>
 
-#include "platform/d3dx.h"
+#include "platform/direct3d9.h"
+#include "render/namedcache.h"
 
 class CTextureManager {
  public:
   static CTextureManager& getinstance();
-  CTextureManager() = default;
-  ~CTextureManager();
-  CTextureManager(const CTextureManager&) = delete;
-  CTextureManager& operator=(const CTextureManager&) = delete;
 
-  // name + ".dds"
-  LPDIRECT3DTEXTURE9 gettexture(const std::string& name);
-  // name + ".tga" (slide and HUD images); the fallback is the same ".dds" tile.
-  LPDIRECT3DTEXTURE9 gettexturetga(const std::string& name);
-  // Releases every cached texture and empties the cache.
-  void releaseall();
+  // ".\data\textures\<name>.dds".
+  IDirect3DTexture9* gettexture(const std::string& name);
+  // ".\data\textures\<name>.tga", with the same ".dds" tile fallback.
+  IDirect3DTexture9* gettexturetga(const std::string& name);
+  void releaseall() { textures.releaseall(); }
+  size_t size() const { return textures.size(); }
 
-  // Name to texture; a name whose file and fallback both failed holds null.
-  std::map<std::string, LPDIRECT3DTEXTURE9> textures;
+  static constexpr const char* fallbackpath = ".\\data\\textures\\tiles.dds";
 
  private:
-  LPDIRECT3DTEXTURE9 get(const std::string& name, const char* extension);
+  IDirect3DTexture9* load(const std::string& name, const std::string& path);
+  static void releasetexture(IDirect3DTexture9* texture) { texture->Release(); }
+  TNamedCache<IDirect3DTexture9, releasetexture> textures;
 };

@@ -110,11 +110,6 @@ void ImagePainter::plaque(uint32_t top, uint32_t bottom, uint32_t edge, float in
   }
 }
 
-void ImagePainter::tiles(uint32_t first, uint32_t second) {
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) blend(x, y, ((x / 32 + y / 32) % 2) ? second : first, 1);
-}
-
 void ImagePainter::arrow(uint32_t top, uint32_t bottom, uint32_t edge) {
   // The pointer in a 64-pixel square, its tip at the top left corner.
   const float s = width / 64.0f;

@@ -22,8 +22,6 @@ class ImagePainter {
   // given colour (0: none) along its outline. inset: the clear margin above
   // and below it, a fraction of the height.
   void plaque(uint32_t top, uint32_t bottom, uint32_t edge, float inset);
-  // Squares of 32 pixels in the two colours.
-  void tiles(uint32_t first, uint32_t second);
   // A mouse pointer from the top left corner, with its outline in the edge colour.
   void arrow(uint32_t top, uint32_t bottom, uint32_t edge);
   // A frame of a few pixels along the picture's border.

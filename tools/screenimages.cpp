@@ -11,7 +11,7 @@ namespace databuilder {
 
 namespace {
 
-const std::set<std::string> shapes = {"full", "band", "plaque", "arrow", "tiles"};
+const std::set<std::string> shapes = {"full", "band", "plaque", "arrow"};
 
 bool parsecolour(const std::string& text, uint32_t* colour) {
   if (text.size() != 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
@@ -114,8 +114,6 @@ bool drawscreenimage(const TScreenImage& d, ImageData* image, std::string* error
     painter.plaque(d.top, d.bottom, d.edge, d.inset);
   } else if (d.shape == "arrow") {
     painter.arrow(d.top, d.bottom, d.edge);
-  } else if (d.shape == "tiles") {
-    painter.tiles(d.top, d.bottom);
   } else {
     painter.fill(d.top, d.bottom);
     if (d.edge) painter.frame(d.edge);

@@ -1,5 +1,5 @@
 // The data builder's screen-image step: the images of the menus, the loading
-// screen, the cursor, the slide shows and the fallback tile texture, described
+// screen, the cursor and the slide shows, described
 // in content/screens/images.xml (see its head for the format) and drawn with
 // their words into the data folder's "textures" folder as ".dds" or ".tga".
 #pragma once
@@ -28,7 +28,7 @@ struct TScreenImage {
   int height = 0;
   uint32_t top = 0xff000000;
   uint32_t bottom = 0xff000000;
-  std::string shape = "full";  // "full", "band", "plaque", "arrow" or "tiles"
+  std::string shape = "full";  // "full", "band", "plaque" or "arrow"
   uint32_t edge = 0;           // 0: none
   // A plaque's clear margin above and below, a fraction of the height.
   float inset = 0.12f;

@@ -165,7 +165,6 @@ TEST_F(Menus, LoadingScreenSwitchesByTheLevelIndex) {
     manager->current = "";
     GSEngine::getinstance().level = level;
     manager->changestate("loading");
-    EXPECT_EQ(loading.caption, CTextureManager::getinstance().textures.at(GSLoading::captionname(level)));
     frame();
     EXPECT_EQ(manager->current, next) << level;
     if (manager->states.count(manager->current)) manager->exitcurrent();

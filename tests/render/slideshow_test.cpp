@@ -26,6 +26,7 @@ class SlideShows : public ::testing::Test {
     root = fs::temp_directory_path() / ("mossvale_slideshows_" + std::to_string(getpid()));
     fs::create_directories(root / "data" / "slideshows");
     fs::current_path(root);
+    CTextureManager::getinstance().releaseall();
     testing_setclock([this] { return ticks; });
   }
   void TearDown() override {
@@ -75,9 +76,13 @@ TEST_F(SlideShows, SlidesAndCaptionsTakeTheirDefaultNames) {
   EXPECT_EQ(show.slides[2].name, "tale_slide2");
   EXPECT_EQ(show.slides[2].captionnames, (std::vector<std::string>{"tale_slide2_text0"}));
   EXPECT_EQ(show.slides[1].captiontextures.size(), 3u);
-  // Every name went through the texture cache.
-  for (const char* name : {"tale_slide0", "river", "river_text0", "boat", "river_text2", "tale_slide2_text0"})
-    EXPECT_EQ(CTextureManager::getinstance().textures.count(name), 1u) << name;
+  // Every name went through the texture cache: asking again adds nothing.
+  CTextureManager& cache = CTextureManager::getinstance();
+  EXPECT_EQ(cache.size(), 7u);
+  for (const char* name :
+       {"tale_slide0", "river", "river_text0", "boat", "river_text2", "tale_slide2", "tale_slide2_text0"})
+    cache.gettexturetga(name);
+  EXPECT_EQ(cache.size(), 7u);
 
   EXPECT_EQ(show.blackness, 0);
   EXPECT_EQ(show.captionalpha, 1);

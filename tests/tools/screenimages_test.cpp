@@ -40,7 +40,7 @@ TEST_F(ScreenImages, EveryImageTheScreensAskForIsInTheDataSet) {
   auto visit = [&](GameState& screen, bool render) {
     screen.enter();
     if (render) screen.render();
-    asked += CTextureManager::getinstance().textures.size();
+    asked += CTextureManager::getinstance().size();
     screen.exit();
   };
   visit(mainmenu, true);  // the cursor is asked for as it is drawn
