@@ -10,6 +10,7 @@
 #include "platform/tweakbar.h"
 #include "render/device.h"
 #include "scripting/console.h"
+#include "scripting/scriptmanager.h"
 
 GameParams gameparams;
 
@@ -18,9 +19,11 @@ namespace {
 const char* const windowClassName = "D3D Tutorial";
 
 // Created before the entry runs, in this order, so that they are destroyed
-// after everything created later. The combat census and the script manager
-// join them with the issues that build them.
-CConsole* const consoleForWindow = &CConsole::getinstance();
+// after everything created later. The combat census joins them, between the
+// two, with the issue that builds it.
+CConsole& consoleInstance = CConsole::getinstance();
+CScriptManager& scriptManagerInstance = CScriptManager::getinstance();
+CConsole* const consoleForWindow = &consoleInstance;
 
 }  // namespace
 

@@ -1,0 +1,98 @@
+// D3DXCreateTextureFromFileA over our image readers: a managed texture in the
+// file's format with the whole mip chain.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/d3d/resources.h"
+#include "platform/d3dx.h"
+#include "platform/image_codec.h"
+
+namespace {
+
+D3DFORMAT formatof(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::DXT1: return D3DFMT_DXT1;
+    case PixelFormat::DXT3: return D3DFMT_DXT3;
+    case PixelFormat::DXT5: return D3DFMT_DXT5;
+    default: return D3DFMT_A8R8G8B8;
+  }
+}
+
+void report(const std::string& file, const std::string& why) {
+  OutputDebugStringA(("Texture " + file + ": " + why + "\n").c_str());
+}
+
+// Keeps the levels that have the sizes of a mip chain and the bytes their
+// format needs; an uncompressed image gets the levels it lacks made from level 0.
+bool fitlevels(ImageData* image, D3DFORMAT format, std::string* why) {
+  if (image->levels.empty() || image->levels[0].width <= 0 || image->levels[0].height <= 0) {
+    *why = "the image has no pixels";
+    return false;
+  }
+  UINT w = static_cast<UINT>(image->levels[0].width), h = static_cast<UINT>(image->levels[0].height);
+  UINT full = fullmipcount(w, h);
+  size_t good = 0;
+  for (size_t i = 0; i < image->levels.size() && i < full; ++i) {
+    const ImageLevel& level = image->levels[i];
+    UINT lw = std::max(1u, w >> i), lh = std::max(1u, h >> i);
+    if (static_cast<UINT>(level.width) != lw || static_cast<UINT>(level.height) != lh ||
+        level.bytes.size() < levelbytes(format, lw, lh))
+      break;
+    good = i + 1;
+  }
+  if (good == 0) {
+    *why = "the first level is shorter than its size needs";
+    return false;
+  }
+  image->levels.resize(good);
+  if (format == D3DFMT_A8R8G8B8 && good < full) {
+    image->levels.resize(1);
+    buildmiplevels(image);
+  }
+  return true;
+}
+
+}  // namespace
+
+HRESULT D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR file, LPDIRECT3DTEXTURE9* texture) {
+  if (!texture) return D3DERR_INVALIDCALL;
+  *texture = nullptr;
+  if (!device || !file) return D3DERR_INVALIDCALL;
+  FILE* f = win32_fopen(file, "rb");
+  if (!f) {
+    report(file, "the file does not exist or cannot be opened");
+    return D3DERR_NOTFOUND;
+  }
+  std::fclose(f);
+  ImageData image;
+  std::string why;
+  if (!loadimagefile(file, &image, &why)) {
+    report(file, why);
+    return D3DXERR_INVALIDDATA;
+  }
+  D3DFORMAT format = formatof(image.format);
+  if (!fitlevels(&image, format, &why)) {
+    report(file, why);
+    return D3DXERR_INVALIDDATA;
+  }
+  UINT w = static_cast<UINT>(image.levels[0].width), h = static_cast<UINT>(image.levels[0].height);
+  IDirect3DTexture9* made = nullptr;
+  HRESULT hr = device->CreateTexture(w, h, static_cast<UINT>(image.levels.size()), 0, format,
+                                     D3DPOOL_MANAGED, &made, nullptr);
+  if (FAILED(hr)) {
+    report(file, "the device cannot make a texture of its size and format");
+    return hr;
+  }
+  for (UINT i = 0; i < image.levels.size(); ++i) {
+    const ImageLevel& level = image.levels[i];
+    D3DLOCKED_RECT locked;
+    if (FAILED(made->LockRect(i, &locked, nullptr, 0))) {
+      made->Release();
+      return D3DERR_INVALIDCALL;
+    }
+    std::memcpy(locked.pBits, level.bytes.data(), levelbytes(format, level.width, level.height));
+    made->UnlockRect(i);
+  }
+  *texture = made;
+  return D3D_OK;
+}

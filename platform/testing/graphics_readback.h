@@ -1,0 +1,14 @@
+// Test hooks of the graphics layer: what a device has drawn, read back.
+#pragma once
+
+#include <vector>
+
+#include "platform/direct3d9.h"
+#include "platform/image_codec.h"
+
+// The device's back buffer (not the current target) as a BGRA8 image, rows
+// from the top; false for a device that draws no pixels.
+bool testing_readbackbuffer(LPDIRECT3DDEVICE9 device, ImageData* image);
+// A surface's pixels as red, green, blue, alpha floats, rows from the top.
+// Depth surfaces give the depth in the first three.
+bool testing_readsurface(LPDIRECT3DSURFACE9 surface, std::vector<float>* rgba, UINT* width, UINT* height);
