@@ -140,11 +140,22 @@ void CInputManager::pollpad() {
     SetCursorPos(halfw, halfh);
   } else {
     float step = manager.dt * aspect * cursorspeed;
-    int x = static_cast<int>(manager.cursor[0] + std::floor((g.sThumbLX / halfw) * step));
-    int y = static_cast<int>(manager.cursor[1] - std::floor((g.sThumbLY / halfh) * step));
-    manager.cursor[0] = x < 0 ? 0 : (x > gameparams.width ? gameparams.width : x);
-    manager.cursor[1] = y < 0 ? 0 : (y > gameparams.height ? gameparams.height : y);
+    manager.cursor[0] = movecursor(0, manager.cursor[0], (g.sThumbLX / halfw) * step, gameparams.width);
+    manager.cursor[1] = movecursor(1, manager.cursor[1], -(g.sThumbLY / halfh) * step, gameparams.height);
     SetCursorPos(manager.cursor[0], manager.cursor[1]);
   }
   if (dx != 0 || dy != 0) lastactivity = static_cast<float>(timeGetTime());
+}
+
+// Whole pixels move the cursor and the rest of the step waits for the next
+// frames: taking the floor of each frame's step alone would lose every step
+// under a pixel to the right and round each one to the left up to a whole
+// pixel, so at high frame rates the cursor would not move right at all.
+int32_t CInputManager::movecursor(int axis, int32_t position, float step, int32_t limit) {
+  float total = cursorfraction[axis] + step;
+  float whole = std::floor(total);
+  cursorfraction[axis] = total - whole;
+  int32_t moved = static_cast<int32_t>(position + whole);
+  if (moved < 0 || moved > limit) cursorfraction[axis] = 0;
+  return moved < 0 ? 0 : (moved > limit ? limit : moved);
 }

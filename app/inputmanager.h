@@ -64,11 +64,17 @@ class CInputManager {
   D3DXVECTOR3 lastdirection;
   bool padmode = false;
   XINPUT_STATE padstate{};
+  // The part of a pixel that the pad cursor's last steps moved short of a
+  // whole pixel, kept so that the cursor covers the same distance a second
+  // at any frame rate.
+  float cursorfraction[2] = {0, 0};
 
  private:
   CStateManager* owner;
   void pollkeyboard();
   void pollpad();
+  // Moves one cursor axis by a step in pixels, within [0, limit].
+  int32_t movecursor(int axis, int32_t position, float step, int32_t limit);
   // Only actions 4 to 15 are read from the pad.
   static bool padaction(int action) { return action >= 4 && action <= 15; }
 };

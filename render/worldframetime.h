@@ -1,6 +1,5 @@
-// Placeholder until the world issue: the world's frame time in seconds, which
-// the easing helpers read. The world's update will own it; until then it is 0
-// unless set here.
+// The world's frame time in seconds, which the easing helpers read. The
+// world's update owns it; tests may set it.
 #pragma once
 
 float worldframetime();

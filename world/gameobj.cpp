@@ -3,14 +3,14 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "world/physicsconversions.h"
-#include "world/physicsworld_placeholder.h"
+#include "world/gameworld.h"
 
 namespace {
 
 // The last owner of a body frees it; a body still in the physics world is
 // taken out first, so the world never holds a freed body.
 void releasebody(btCollisionObject* body) {
-  btDynamicsWorld* world = levelphysicsworld();
+  btDynamicsWorld* world = CGameWorld::getinstance().dynamicsworld;
   if (world && body->getBroadphaseHandle()) world->removeCollisionObject(body);
   delete body;
 }
@@ -58,7 +58,7 @@ void TGameObj::rotatearound(float angle, const D3DXVECTOR3& point, const D3DXVEC
 
 void TGameObj::hide() {
   visible = false;
-  btDynamicsWorld* physics = levelphysicsworld();
+  btDynamicsWorld* physics = CGameWorld::getinstance().dynamicsworld;
   if (!physics || !isbodyinworld()) return;
   btBroadphaseProxy* proxy = body->getBroadphaseHandle();
   filtergroup = proxy->m_collisionFilterGroup;
@@ -69,7 +69,7 @@ void TGameObj::hide() {
 
 void TGameObj::unhide() {
   visible = true;
-  btDynamicsWorld* physics = levelphysicsworld();
+  btDynamicsWorld* physics = CGameWorld::getinstance().dynamicsworld;
   if (!physics || !body || isbodyinworld()) return;
   btRigidBody* rigid = getrigidbody();
   if (hasfilter) {

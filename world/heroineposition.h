@@ -1,7 +1,5 @@
-// Where the heroine stands, as the trigger boxes test it.
-// Placeholder for the world singleton's heroine, which the world issue builds:
-// until then the position comes from a source set here (tests set their own),
-// and with no source there is no heroine, so no box holds her.
+// Where the heroine stands, as the trigger boxes test it: the world's heroine,
+// unless a test has set a source of its own.
 #pragma once
 
 #include <functional>
@@ -10,4 +8,5 @@
 
 // False when there is no heroine.
 bool getheroineposition(D3DXVECTOR3* position);
+// Seam for tests: a source in place of the world's heroine; empty for hers.
 void setheroinepositionsource(std::function<bool(D3DXVECTOR3*)> source);

@@ -152,3 +152,69 @@ TEST(InputManager, PadStickGivesDirectionAndItsChange) {
   t.input.getmovedirection();
   EXPECT_FALSE(t.input.movechanged());
 }
+
+// Pixels the menu cursor travels in one second of a stick held at lx.
+int cursortravel(SHORT lx, int framespersecond) {
+  Input t;
+  t.manager.cursor[0] = 512;
+  t.manager.dt = 1.0f / framespersecond;
+  t.pad(0, lx, 0);
+  for (int i = 0; i < framespersecond; ++i) t.input.poll();
+  return t.manager.cursor[0] - 512;
+}
+
+TEST(InputManager, PadCursorCoversTheSameDistanceAtAnyFrameRate) {
+  // 20000 / 512 = 39 stick units, times 6.5 pixels a second each: 253.5.
+  for (int fps : {30, 60, 144, 1000}) {
+    EXPECT_NEAR(cursortravel(20000, fps), 253, 1) << fps;
+    EXPECT_NEAR(cursortravel(-20000, fps), -253, 1) << fps;
+  }
+}
+
+TEST(InputManager, PadCursorStaysOnTheScreen) {
+  Input t;
+  t.manager.cursor[0] = 3;
+  t.manager.cursor[1] = 765;
+  t.manager.dt = 0.1f;
+  t.pad(0, -32768, -32768);  // left and down
+  for (int i = 0; i < 5; ++i) t.input.poll();
+  EXPECT_EQ(t.manager.cursor[0], 0);
+  EXPECT_EQ(t.manager.cursor[1], 768);
+  t.pad(0, 32767, 32767);
+  // Back inside at once, nothing pushed past the edge kept: x moves by
+  // 63 units x 0.65 = 40.95 and y by -85 x 0.65 = -55.25, to whole pixels.
+  t.input.poll();
+  EXPECT_EQ(t.manager.cursor[0], 40);
+  EXPECT_EQ(t.manager.cursor[1], 768 - 56);
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 40);
+}
+
+TEST(InputManager, CapturedPadRightStickGivesTheOffsetsAndRecentres) {
+  Input t;
+  t.input.capture = true;
+  t.pad(0, 0, 0, 0, 0, 20000, -20000);
+  t.input.poll();
+  EXPECT_EQ(t.input.dx, 20000 / 512);
+  EXPECT_EQ(t.input.dy, 20000 / 384);  // the stick's y grows upwards, the screen's downwards
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 512);
+  EXPECT_EQ(p.y, 384);
+  t.pad(0, 0, 0, 0, 0, 5000, 0);  // inside the dead zone
+  t.input.poll();
+  EXPECT_EQ(t.input.dx, 0);
+}
+
+TEST(InputManager, ReleasingAMovementKeyIsAChangeOfMovement) {
+  Input t;
+  testing_setkey('A', true);
+  t.input.poll();
+  t.input.poll();
+  EXPECT_FALSE(t.input.movechanged());
+  testing_setkey('A', false);
+  t.input.poll();
+  EXPECT_TRUE(t.input.movechanged());
+  EXPECT_FALSE(t.input.ismoving());
+}

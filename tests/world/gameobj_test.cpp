@@ -9,8 +9,8 @@
 #include "world/aicontroller.h"
 #include "world/controllableobject.h"
 #include "world/gameobj.h"
+#include "world/gameworld.h"
 #include "world/physicsconversions.h"
-#include "world/physicsworld_placeholder.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ class PhysicsWorld : public ::testing::Test {
   void SetUp() override {
     world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
     world->setGravity(btVector3(0, -9.8f, 0));
-    setlevelphysicsworld(world.get());
+    CGameWorld::getinstance().dynamicsworld = world.get();
   }
   void TearDown() override {
-    setlevelphysicsworld(nullptr);
+    CGameWorld::getinstance().dynamicsworld = nullptr;
     for (int i = world->getNumCollisionObjects() - 1; i >= 0; --i)
       world->removeCollisionObject(world->getCollisionObjectArray()[i]);
   }
@@ -152,10 +152,10 @@ TEST_F(PhysicsWorld, HideWithoutABodyOrWorldOnlyChangesVisibility) {
 
   TGameObj o;
   o.setbody(makebody(0));
-  setlevelphysicsworld(nullptr);
+  CGameWorld::getinstance().dynamicsworld = nullptr;
   o.unhide();
   EXPECT_FALSE(o.isbodyinworld());
-  setlevelphysicsworld(world.get());
+  CGameWorld::getinstance().dynamicsworld = world.get();
 }
 
 TEST_F(PhysicsWorld, SetLocationMovesTheBodyAndTurnsRelatively) {

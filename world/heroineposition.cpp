@@ -1,6 +1,7 @@
-// Placeholder source of the heroine's position until the world singleton
-// holds her (see heroineposition.h).
 #include "world/heroineposition.h"
+
+#include "characters/player.h"
+#include "world/gameworld.h"
 
 namespace {
 
@@ -11,6 +12,12 @@ std::function<bool(D3DXVECTOR3*)>& source() {
 
 }  // namespace
 
-bool getheroineposition(D3DXVECTOR3* position) { return source() && source()(position); }
+bool getheroineposition(D3DXVECTOR3* position) {
+  if (source()) return source()(position);
+  const Player* heroine = CGameWorld::getinstance().heroine;
+  if (!heroine) return false;
+  *position = heroine->position;
+  return true;
+}
 
 void setheroinepositionsource(std::function<bool(D3DXVECTOR3*)> newSource) { source() = std::move(newSource); }

@@ -1,0 +1,6 @@
+#include "cameras/cameramanager.h"
+
+CameraManager& CameraManager::getinstance() {
+  static CameraManager instance;
+  return instance;
+}

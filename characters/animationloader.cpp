@@ -1,0 +1,6 @@
+#include "characters/animationloader.h"
+
+AnimationLoader& AnimationLoader::getinstance() {
+  static AnimationLoader instance;
+  return instance;
+}

@@ -1,0 +1,6 @@
+#include "characters/combatcensus.h"
+
+CCombatCensus& CCombatCensus::getinstance() {
+  static CCombatCensus instance;
+  return instance;
+}

@@ -1,0 +1,6 @@
+#include "characters/weaponmanager.h"
+
+CWeaponManager& CWeaponManager::getinstance() {
+  static CWeaponManager instance;
+  return instance;
+}

@@ -1,0 +1,10 @@
+-- Level 4: the functions the game calls into the level's script.
+
+-- Kill milestones: the game calls these as enemies fall.
+function enemies_killed_1()
+  return 0
+end
+
+function enemies_killed_2()
+  return 0
+end

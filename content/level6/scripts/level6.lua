@@ -1,0 +1,3 @@
+-- Level 6: the functions the game calls into the level's script.
+
+-- This level has no kill milestones; its script defines nothing yet.

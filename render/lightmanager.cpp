@@ -1,0 +1,6 @@
+#include "render/lightmanager.h"
+
+TLightManager& TLightManager::getinstance() {
+  static TLightManager instance;
+  return instance;
+}

@@ -1,0 +1,32 @@
+// Placeholder for the particle systems, which the particles issue builds: a
+// named system that counts its steps and restarts, so that the world's frame
+// and the contact rules can drive it.
+#pragma once
+
+#include <string>
+
+#include "platform/d3dx_math.h"
+
+class TParticleSystem {
+ public:
+  // The per-frame step: the placeholder only counts it.
+  void step(float dt) {
+    ++steps;
+    activitytime += dt;
+  }
+  void restart() {
+    activitytime = 0;
+    emitting = true;
+    ++restarts;
+  }
+  // Ascending byte order of the instance names.
+  static bool lessbyname(const TParticleSystem* a, const TParticleSystem* b) { return a->name < b->name; }
+
+  std::string name;
+  std::string type;
+  D3DXVECTOR3 origin;
+  bool emitting = false;
+  float activitytime = 0;
+  int steps = 0;
+  int restarts = 0;
+};

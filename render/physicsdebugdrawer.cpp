@@ -1,0 +1,5 @@
+#include "render/physicsdebugdrawer.h"
+
+#include <cstdio>
+
+void DXDebugDrawer::reportErrorWarning(const char* text) { std::printf("%s\n", text); }

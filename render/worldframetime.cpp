@@ -1,0 +1,7 @@
+// The easing helpers run on the frame time of the world's last update.
+#include "render/worldframetime.h"
+
+#include "world/gameworld.h"
+
+float worldframetime() { return CGameWorld::getinstance().frametime; }
+void setworldframetime(float seconds) { CGameWorld::getinstance().frametime = seconds; }

@@ -1,0 +1,3 @@
+#include "scripting/scriptfunctions.h"
+
+void fadeinstantly(float) {}
