@@ -1,7 +1,11 @@
 #include "scripting/console.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "app/debugprint.h"
+#include "render/device.h"
 #include "scripting/scriptmanager.h"
 
 CConsole& CConsole::getinstance() {
@@ -11,6 +15,12 @@ CConsole& CConsole::getinstance() {
 
 void CConsole::init() {
   open = false;
+  releasefont();
+  if (FAILED(D3DXCreateFontA(getdevice(), 13, 0, FW_HEAVY, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             PROOF_QUALITY, DEFAULT_PITCH, "Arial", &font))) {
+    font = nullptr;
+    debugprint("The console font could not be created; the console draws nothing.\n");
+  }
   outputrect = RECT{10, 500, 850, 950};
   inputrect = RECT{10, 650, 850, 950};
   input.clear();
@@ -23,6 +33,12 @@ void CConsole::clear() {
   lines.clear();
   // Closed between levels, so nothing typed on the menus reaches Lua.
   close();
+  releasefont();
+}
+
+void CConsole::releasefont() {
+  if (font) font->Release();
+  font = nullptr;
 }
 
 void CConsole::close() {
@@ -114,4 +130,12 @@ std::vector<TConsoleText> CConsole::layout() const {
   if (!pending.empty()) place(pending, inputrect, row++, 160, 160, 160);
   place("> " + input + "_", inputrect, row, 255, 255, 255);
   return texts;
+}
+
+void CConsole::render() {
+  if (!font) return;
+  auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+  for (TConsoleText& t : layout())
+    font->DrawTextA(nullptr, t.text.c_str(), -1, &t.rect, DT_LEFT | DT_TOP,
+                    D3DCOLOR_XRGB(channel(t.r), channel(t.g), channel(t.b)));
 }

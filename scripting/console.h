@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3dx.h"
 #include "platform/win32.h"
 
 // One output line; the colour is on a 0 to 255 scale.
@@ -35,10 +36,10 @@ class CConsole {
   // Pixels from one text line to the next with the 13-pixel console font.
   static constexpr LONG lineheight = 15;
 
-  // At every level load: closed, fresh font, empty input and pending text.
-  // History and lines stay as they are.
+  // At every level load: closed, fresh font on the game's device, empty input
+  // and pending text. History and lines stay as they are.
   void init();
-  // At level unload: forget the history and the lines.
+  // At level unload: forget the history and the lines, close, release the font.
   void clear();
 
   bool isopen() const { return open; }
@@ -54,7 +55,8 @@ class CConsole {
   // top of the output rectangle, then in the input rectangle the pending Lua
   // text (grey) and the line being typed (white). Nothing while closed.
   std::vector<TConsoleText> layout() const;
-  // Draws the layout with the console font over the frame.
+  // Draws the layout with the console font into the current target; the
+  // caller is inside the frame's scene, before it presents.
   void render();
 
   std::vector<std::string> history;
@@ -65,8 +67,10 @@ class CConsole {
   std::string input;
   std::string pending;
   uint32_t historyindex = 0;
+  LPD3DXFONT font = nullptr;
 
  private:
+  void releasefont();
   void enterline();
   void close();
 };
