@@ -1,14 +1,116 @@
-// Placeholder for the camera manager, which the cameras issue builds: a level
-// has no cameras yet, so its load, frame and clear have nothing to act on.
+// The level's thirteen cameras by id and the current one, which the renderer
+// draws with. Each frame it updates the current camera and the two that always
+// follow the heroine (free and shadow map), hands the current pose to the
+// cameras that take over from it, and lays the shake and the counter-attack
+// camera over the current camera. Every change of camera goes through
+// changecamera, which starts the new camera from the old one's pose.
 #pragma once
+
+#include <map>
+#include <memory>
+
+#include "cameras/camerafeeds.h"
+#include "cameras/camerastandin.h"
+#include "cameras/gamecamera.h"
+
+class CameraFree;
+class CameraOnrails;
+class CameraLateral;
+class Minion;
+
+enum TCameraId {
+  CAMERA_FREE = 0,
+  CAMERA_COMBAT = 1,
+  CAMERA_NOTSOFREE = 2,
+  CAMERA_TOUR = 3,
+  CAMERA_BURIED = 4,
+  CAMERA_ONRAILS = 5,
+  CAMERA_ONRAILS2 = 6,
+  CAMERA_SHADOWMAP = 7,
+  CAMERA_SPHERICAL = 8,
+  CAMERA_ROLLER = 9,
+  CAMERA_LATERAL = 10,
+  CAMERA_BURIEDLATERAL = 11,
+  CAMERA_DEAD = 12,
+  CAMERA_COUNT = 13,
+};
 
 class CameraManager {
  public:
   static CameraManager& getinstance();
-  // Placeholder: builds no cameras yet.
-  void init() {}
-  // Placeholder: no camera to move yet.
-  void update(float) {}
-  // Placeholder: no camera to delete yet.
-  void clear() {}
+  ~CameraManager();
+  CameraManager(const CameraManager&) = delete;
+  CameraManager& operator=(const CameraManager&) = delete;
+
+  // Level load, after the scene: creates the cameras with their projections
+  // and first pose; camera 0 becomes current.
+  void init();
+  // Level unload: deletes every camera.
+  void clear();
+  void update(float dt);
+
+  // Ids outside 0 to 12 are refused with a report and change nothing.
+  void changecamera(int id, bool keepinput);
+  GameCamera* getcurrentcamera() const;
+  // Null, with a report, for an id outside 0 to 12 or before init.
+  GameCamera* getcamera(int id) const;
+  int getcurrentid() const { return current; }
+  int getburiedcamera() const { return buried; }
+  // Switches at once when the heroine is buried.
+  void setburiedcamera(int id);
+  int getfootcamera() const { return onfoot; }
+
+  CameraFree* getfreecamera() const;
+  CameraOnrails* getonrailscamera() const;
+  // Camera 10 or 11.
+  CameraLateral* getlateralcamera(int id) const;
+
+  void startshake(float zamp, float upamp, float zspd, float upspd, float durationMs);
+  // The enemy is not used by the camera.
+  void startcountercam(float durationMs, Minion* enemy);
+
+  // What the cameras read around them; the heroine is the stand-in until the
+  // world gives its own.
+  TCameraFeeds feeds;
+  CameraStandIn standin;
+
+  // Reads of the feeds that stand for "no input" when there is none.
+  CameraSubject& heroine() const { return *feeds.heroine; }
+  int32_t mousedx() const;
+  int32_t mousedy() const;
+  float lastactivity() const;
+  bool isdown(int action) const;
+  bool inputenabled() const;
+  D3DXVECTOR3 roomcentre() const;
+
+  // The millisecond clock as the cameras compare it.
+  static float now();
+
+  float zamplitude = 0;
+  float upamplitude = 0;
+  float zspeed = 0;
+  float upspeed = 0;
+  bool zdirection = false;
+  bool updirection = false;
+  bool shakeon = false;
+  float ztravelled = 0;
+  float uptravelled = 0;
+  float shakeduration = 0;
+  float shakestart = 0;
+  bool counteron = false;
+  float counterduration = 0;
+  float counterstart = 0;
+
+ private:
+  CameraManager();
+  static bool isvalidid(int id);
+  void handtodevice(GameCamera* camera);
+  void synctakeovers();
+  void shakestep(float dt);
+  void counterstep();
+
+  std::map<int, std::unique_ptr<GameCamera>> cameras;
+  int current = CAMERA_FREE;
+  int buried = CAMERA_BURIED;
+  int onfoot = CAMERA_FREE;
 };
