@@ -6,7 +6,7 @@
 #include "app/numbertext.h"
 #include "scripting/console.h"
 #include "world/physicsconversions.h"
-#include "world/physicsworld_placeholder.h"
+#include "world/gameworld.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ bool GameCamera::issphereinfrustum(float x, float y, float z, float radius) cons
 }
 
 D3DXVECTOR3 GameCamera::collide(const D3DXVECTOR3& wanted) const {
-  btDynamicsWorld* world = levelphysicsworld();
+  btDynamicsWorld* world = CGameWorld::getinstance().dynamicsworld;
   if (!world) return wanted;
 
   btVector3 from, to;

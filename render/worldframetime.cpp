@@ -1,4 +1,3 @@
-// The easing helpers run on the frame time of the world's last update.
 #include "render/worldframetime.h"
 
 #include "world/gameworld.h"

@@ -1,5 +1,5 @@
-// The world's frame time in seconds, which the easing helpers read. The
-// world's update owns it; tests may set it.
+// The world's frame time in seconds, which the easing helpers read; the
+// world's update writes it.
 #pragma once
 
 float worldframetime();

@@ -182,8 +182,8 @@ void colorof(D3DCOLOR c, float out[4]) {
 
 }  // namespace
 
-GLDevice::GLDevice(SDL_Window* window, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters)
-    : StateDevice(parameters), window(window), context(context) {}
+GLDevice::GLDevice(HWND handle, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters)
+    : StateDevice(parameters), handle(handle), window(sdl_window_of(handle)), context(context) {}
 
 GLDevice* GLDevice::create(HWND handle, const D3DPRESENT_PARAMETERS& parameters, std::string* why) {
   SDL_Window* window = sdl_window_of(handle);
@@ -199,7 +199,7 @@ GLDevice* GLDevice::create(HWND handle, const D3DPRESENT_PARAMETERS& parameters,
     *why = std::string("no OpenGL 4.5 core context on this display (") + SDL_GetError() + ")";
     return nullptr;
   }
-  auto* device = new GLDevice(window, context, parameters);
+  auto* device = new GLDevice(handle, context, parameters);
   if (!device->setup(why)) {
     device->Release();
     return nullptr;
@@ -207,12 +207,20 @@ GLDevice* GLDevice::create(HWND handle, const D3DPRESENT_PARAMETERS& parameters,
   return device;
 }
 
-void GLDevice::makecurrent() {
+bool GLDevice::makecurrent() {
+  // The context lives on the window: once the window is destroyed (closing
+  // it ends the game) nothing can be drawn or freed through OpenGL any more,
+  // and the objects go with the context.
+  if (!sdl_window_of(handle)) return false;
   if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(window, context);
+  return true;
 }
 
 bool GLDevice::setup(std::string* why) {
-  makecurrent();
+  if (!makecurrent()) {
+    *why = "the window is gone";
+    return false;
+  }
   if (epoxy_gl_version() < 45) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     *why = std::string("OpenGL 4.5 is needed; the driver offers ") + (version ? version : "no version");
@@ -280,8 +288,12 @@ bool GLDevice::setup(std::string* why) {
 }
 
 GLDevice::~GLDevice() {
-  makecurrent();
+  bool live = makecurrent();
   shutdown();
+  if (!live) {
+    SDL_GL_DeleteContext(context);
+    return;
+  }
   for (Framebuffer& f : framebuffers) glDeleteFramebuffers(1, &f.name);
   framebuffers.clear();
   glDeleteSamplers(D3D_MAXSAMPLERS, samplers);
@@ -294,7 +306,10 @@ GLDevice::~GLDevice() {
 }
 
 HRESULT GLDevice::createeffect(const EffectFileData& data, ID3DXEffect** effect, std::string* errors) {
-  makecurrent();
+  if (!makecurrent()) {
+    if (errors) *errors = "the window of the graphics device is gone\n";
+    return E_FAIL;
+  }
   return GLEffect::create(this, data, effect, errors);
 }
 
@@ -303,7 +318,7 @@ void GLDevice::invalidatecache() { applied = Applied{}; }
 // --- objects ---
 
 HRESULT GLDevice::backendtexture(Texture* texture) {
-  makecurrent();
+  if (!makecurrent()) return D3DERR_INVALIDCALL;
   GLFormat format = glformatof(texture->format);
   if (!format.internal) return D3DERR_INVALIDCALL;
   while (glGetError() != GL_NO_ERROR) {
@@ -332,8 +347,7 @@ HRESULT GLDevice::backendtexture(Texture* texture) {
 
 void GLDevice::backendupload(Texture* texture, UINT level) {
   GLTextureObject* object = glof(texture);
-  if (!object || level >= texture->levels.size()) return;
-  makecurrent();
+  if (!object || level >= texture->levels.size() || !makecurrent()) return;
   const Texture::Level& l = texture->levels[level];
   if (object->format.compressed)
     glCompressedTextureSubImage2D(object->name, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
@@ -346,7 +360,7 @@ void GLDevice::backendupload(Texture* texture, UINT level) {
 }
 
 HRESULT GLDevice::backendbuffer(BufferCore* buffer, bool) {
-  makecurrent();
+  if (!makecurrent()) return D3DERR_INVALIDCALL;
   while (glGetError() != GL_NO_ERROR) {
   }
   GLuint name = 0;
@@ -365,15 +379,13 @@ HRESULT GLDevice::backendbuffer(BufferCore* buffer, bool) {
 
 void GLDevice::backendupload(BufferCore* buffer, UINT offset, UINT size) {
   GLuint name = glnameof(buffer);
-  if (!name || size == 0) return;
-  makecurrent();
+  if (!name || size == 0 || !makecurrent()) return;
   glNamedBufferSubData(name, offset, size, buffer->bytes.data() + offset);
 }
 
 void GLDevice::backenddestroy(Texture* texture) {
   GLuint name = glnameof(texture);
-  if (!name) return;
-  makecurrent();
+  if (!name || !makecurrent()) return;
   for (auto it = framebuffers.begin(); it != framebuffers.end();) {
     bool uses = it->depth == name || std::find(std::begin(it->color), std::end(it->color), name) != std::end(it->color);
     if (uses) {
@@ -391,8 +403,7 @@ void GLDevice::backenddestroy(Texture* texture) {
 
 void GLDevice::backenddestroy(BufferCore* buffer) {
   GLuint name = glnameof(buffer);
-  if (!name) return;
-  makecurrent();
+  if (!name || !makecurrent()) return;
   glDeleteBuffers(1, &name);
 }
 
@@ -607,8 +618,7 @@ void GLDevice::applyvertexformat(const DrawCall& draw) {
 }
 
 HRESULT GLDevice::backenddraw(const DrawCall& draw) {
-  makecurrent();
-  if (!bindtargets()) return D3DERR_INVALIDCALL;
+  if (!makecurrent() || !bindtargets()) return D3DERR_INVALIDCALL;
   applystates(draw);
   applytextures();
 
@@ -650,8 +660,7 @@ HRESULT GLDevice::backenddraw(const DrawCall& draw) {
 
 HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D3DCOLOR color, float z,
                                DWORD stencil) {
-  makecurrent();
-  if (!bindtargets()) return D3DERR_INVALIDCALL;
+  if (!makecurrent() || !bindtargets()) return D3DERR_INVALIDCALL;
   // Clearing writes every channel whatever the write masks say.
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -677,7 +686,7 @@ HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D
 }
 
 HRESULT GLDevice::backendpresent() {
-  makecurrent();
+  if (!makecurrent()) return D3DERR_INVALIDCALL;
   Surface* colors[D3D_MAXRENDERTARGETS] = {backbuffer(), nullptr, nullptr, nullptr};
   GLuint source = framebufferof(colors, nullptr);
   if (!source) return D3DERR_INVALIDCALL;
@@ -699,8 +708,7 @@ HRESULT GLDevice::backendpresent() {
 }
 
 bool GLDevice::readsurface(Surface* surface, std::vector<float>* rgba) {
-  if (!surface || !rgba || surface->texture->core.device() != this) return false;
-  makecurrent();
+  if (!surface || !rgba || surface->texture->core.device() != this || !makecurrent()) return false;
   Texture* t = surface->texture;
   const Texture::Level& level = t->levels[surface->level];
   bool depth = isdepthformat(t->format);

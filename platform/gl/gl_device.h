@@ -32,8 +32,9 @@ class GLDevice final : public StateDevice {
 
   // The programs of an effect pass; null returns to the fixed-function path.
   void useprogram(const GLProgram* program) { current = program; }
-  // Makes this device's context current before any OpenGL call.
-  void makecurrent();
+  // Makes this device's context current before any OpenGL call; false once
+  // the window is destroyed, when no OpenGL call may be made.
+  bool makecurrent();
 
  protected:
   HRESULT backendtexture(Texture* texture) override;
@@ -56,7 +57,7 @@ class GLDevice final : public StateDevice {
     bool complete = false;
   };
 
-  GLDevice(SDL_Window* window, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters);
+  GLDevice(HWND handle, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters);
   bool setup(std::string* why);
   // The framebuffer of the bound targets (0 when it cannot be drawn into).
   GLuint bindtargets();
@@ -66,6 +67,7 @@ class GLDevice final : public StateDevice {
   void applyvertexformat(const DrawCall& draw);
   void invalidatecache();
 
+  HWND handle;
   SDL_Window* window;
   SDL_GLContext context;
   GLProgram fixedfunction;

@@ -54,8 +54,8 @@ HRESULT GLEffect::create(GLDevice* device, const EffectFileData& data, ID3DXEffe
 
 GLEffect::~GLEffect() {
   if (!device()) return;
-  gldevice()->makecurrent();
-  if (gldevice()) gldevice()->useprogram(nullptr);
+  gldevice()->useprogram(nullptr);
+  if (!gldevice()->makecurrent()) return;
   for (GLProgram& p : programs) glDeleteProgram(p.name);
 }
 
@@ -136,8 +136,7 @@ void GLEffect::unbind() {
 }
 
 void GLEffect::commitparameters() {
-  if (!bound || !device()) return;
-  gldevice()->makecurrent();
+  if (!bound || !device() || !gldevice()->makecurrent()) return;
   GLuint p = bound->name;
   std::vector<float> floats;
   std::vector<GLint> ints;

@@ -5,7 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "cameras/followcamera.h"
-#include "world/physicsworld_placeholder.h"
+#include "world/gameworld.h"
 #include "tests/cameras/camerafixture.h"
 
 namespace {
@@ -192,7 +192,7 @@ TEST_F(FollowCameras, NotSoFreeCameraSweepsEvenWithCollisionOff) {
   wall.setCollisionShape(&slab);
   wall.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.5f, -3)));
   world.addCollisionObject(&wall, 2, 32);
-  setlevelphysicsworld(&world);
+  CGameWorld::getinstance().dynamicsworld = &world;
   heroine().state = "walk";  // the free camera keeps its full distance
 
   const struct {
@@ -208,6 +208,6 @@ TEST_F(FollowCameras, NotSoFreeCameraSweepsEvenWithCollisionOff) {
     turnfor(c, 0, 0, 100);
     EXPECT_GT(c->eye.z, -3) << "camera " << k.id << " with collision on";
   }
-  setlevelphysicsworld(nullptr);
+  CGameWorld::getinstance().dynamicsworld = nullptr;
   world.removeCollisionObject(&wall);
 }

@@ -9,7 +9,7 @@
 
 #include "cameras/gamecamera.h"
 #include "scripting/console.h"
-#include "world/physicsworld_placeholder.h"
+#include "world/gameworld.h"
 
 namespace {
 
@@ -136,11 +136,11 @@ class CameraSweep : public ::testing::Test {
  protected:
   void SetUp() override {
     world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
-    setlevelphysicsworld(world.get());
+    CGameWorld::getinstance().dynamicsworld = world.get();
     camera.setlookat(D3DXVECTOR3(0, 0, 10), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0));
   }
   void TearDown() override {
-    setlevelphysicsworld(nullptr);
+    CGameWorld::getinstance().dynamicsworld = nullptr;
     removeboxes();
   }
   void removeboxes() {
@@ -209,7 +209,7 @@ TEST_F(CameraSweep, OnlyTheStaticGroupIsSweptAgainst) {
 }
 
 TEST(GameCamera, WithoutAPhysicsWorldTheWantedEyeStands) {
-  setlevelphysicsworld(nullptr);
+  CGameWorld::getinstance().dynamicsworld = nullptr;
   StillCamera c;
   c.setlookat(D3DXVECTOR3(0, 0, 10), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0));
   EXPECT_EQ(c.collide(D3DXVECTOR3(1, 2, 3)), D3DXVECTOR3(1, 2, 3));
