@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -280,6 +281,18 @@ CommandResult run(const std::vector<std::string>& arguments) {
   return result;
 }
 
+// The "in" or "out" variables that a preprocessed program declares, name to type.
+std::map<std::string, std::string> interfacevariables(const std::string& text, const std::string& direction) {
+  static const std::regex declaration(
+      R"((?:^|[;{}\s])(?:layout\s*\([^)]*\)\s*)?(?:(?:flat|smooth|noperspective|centroid)\s+)*(in|out)\s+(\w+)\s+(\w+)\s*(\[[^\]]*\])?\s*;)");
+  std::map<std::string, std::string> out;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    if (m[1] == direction) out[m[3]] = m[2].str() + m[4].str();
+  }
+  return out;
+}
+
 void replaceall(std::string* text, const std::string& from, const std::string& to) {
   for (size_t at = 0; (at = text->find(from, at)) != std::string::npos; at += to.size()) text->replace(at, from.size(), to);
 }
@@ -326,7 +339,23 @@ bool checkeffectprograms(const EffectFileData& data, const std::string& validato
       const EffectPass& pass = t.passes[i];
       if (!checked.insert({pass.vertexprogram, pass.fragmentprogram}).second) continue;
       CommandResult r = run({validator, "-l", paths[pass.vertexprogram], paths[pass.fragmentprogram]});
-      if (r.status == 0) continue;
+      if (r.status == 0) {
+        // The validator does not match the stages' variables as the OpenGL
+        // linker does: every input of the fragment program must be an output
+        // of the vertex program, of the same type.
+        CommandResult vs = run({validator, "-E", paths[pass.vertexprogram]});
+        CommandResult fs = run({validator, "-E", paths[pass.fragmentprogram]});
+        std::map<std::string, std::string> outputs = interfacevariables(vs.output, "out");
+        for (const auto& [name, type] : interfacevariables(fs.output, "in")) {
+          auto found = outputs.find(name);
+          if (found != outputs.end() && found->second == type) continue;
+          *errors += "technique \"" + t.name + "\" pass " + std::to_string(i) + ": the fragment program \"" +
+                     data.programs[pass.fragmentprogram].name + "\" reads \"" + name + "\" (" + type + "), which the vertex program \"" +
+                     data.programs[pass.vertexprogram].name + "\" does not write" +
+                     (found != outputs.end() ? " as " + type + " (it writes " + found->second + ")" : "") + "\n";
+        }
+        continue;
+      }
       std::string text = r.output;
       replaceall(&text, paths[pass.vertexprogram], data.programs[pass.vertexprogram].name);
       replaceall(&text, paths[pass.fragmentprogram], data.programs[pass.fragmentprogram].name);
