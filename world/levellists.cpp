@@ -10,26 +10,33 @@
 #include "world/gameworld.h"
 #include "world/scenemanager.h"
 
+namespace {
+
+// The bucket an object is drawn and animated from: glowing, alpha-tested
+// (shared by static and controllable objects) or plain.
+template <class Object>
+void addtobucket(Object* object, std::vector<Object*>& glow, std::vector<TGameObj*>& alphatest,
+                 std::vector<Object*>& plain) {
+  if (object->glowy)
+    glow.push_back(object);
+  else if (object->alphatest)
+    alphatest.push_back(object);
+  else
+    plain.push_back(object);
+}
+
+}  // namespace
+
 void CGameWorld::buildlevellists() {
   kills = 0;
   spawnminions();
   for (auto& [name, object] : scene->objects) {
     staticobjects.push_back(object);
-    if (object->glowy)
-      staticglow.push_back(object);
-    else if (object->alphatest)
-      alphatest.push_back(object);
-    else
-      staticplain.push_back(object);
+    addtobucket(object, staticglow, alphatest, staticplain);
   }
   for (auto& [name, object] : scripts->controllables) {
     controllables.push_back(object);
-    if (object->glowy)
-      controllableglow.push_back(object);
-    else if (object->alphatest)
-      alphatest.push_back(object);
-    else
-      controllableplain.push_back(object);
+    addtobucket(object, controllableglow, alphatest, controllableplain);
   }
   for (auto& [name, box] : scripts->triggers) triggers.push_back(box);
   for (auto& [name, object] : scene->terrain) terrainobjects.push_back(object);

@@ -1,6 +1,7 @@
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -13,7 +14,9 @@
 #include "render/hudmanager.h"
 #include "scripting/scriptmanager.h"
 #include "tests/support/worldtest.h"
+#include "world/controllableobject.h"
 #include "world/logicbox.h"
+#include "world/scenemanager.h"
 #include "world/spawnpoint.h"
 #include "world/tracker.h"
 
@@ -237,4 +240,52 @@ TEST_F(LevelLoad, ASecondLoadHoldsNothingOfTheFirst) {
   // Only the new heroine's body.
   EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), 1);
   EXPECT_EQ(world.dynamicsworld->getCollisionObjectArray()[0], world.heroine->body);
+}
+
+TEST_F(LevelLoad, ListsEveryObjectInTheBucketItIsAnimatedAndDrawnFrom) {
+  load(1);
+  CSceneManager& scene = CSceneManager::getinstance();
+  struct Case {
+    bool controllable, glowy, alphatest;
+    const char* bucket;
+  };
+  const Case cases[] = {
+      {false, true, true, "static glow"},   {false, false, true, "alpha test"},
+      {false, true, false, "static glow"},  {false, false, false, "static plain"},
+      {true, true, true, "controllable glow"}, {true, false, true, "alpha test"},
+      {true, false, false, "controllable plain"},
+  };
+  std::vector<TGameObj*> objects;
+  for (const Case& c : cases) {
+    auto* object = new TGameObj();
+    object->name = "object" + std::to_string(objects.size());
+    object->glowy = c.glowy;
+    object->alphatest = c.alphatest;
+    if (c.controllable) {
+      auto* copy = keep(new ControllableObject(*object));
+      delete object;
+      CScriptManager::getinstance().controllables[copy->name] = copy;
+      objects.push_back(copy);
+    } else {
+      scene.objects[object->name] = object;
+      objects.push_back(object);
+    }
+  }
+  world.buildlevellists();
+  auto in = [](const auto& list, TGameObj* object) {
+    return std::find(list.begin(), list.end(), object) != list.end();
+  };
+  for (size_t i = 0; i < objects.size(); ++i) {
+    TGameObj* o = objects[i];
+    auto* c = dynamic_cast<ControllableObject*>(o);
+    std::string found = in(world.staticglow, o) ? "static glow"
+                        : in(world.alphatest, o) ? "alpha test"
+                        : in(world.staticplain, o) ? "static plain"
+                        : c && in(world.controllableglow, c) ? "controllable glow"
+                        : c && in(world.controllableplain, c) ? "controllable plain"
+                                                              : "none";
+    EXPECT_EQ(found, cases[i].bucket) << "object " << i;
+    EXPECT_EQ(in(world.staticobjects, o), !cases[i].controllable) << "object " << i;
+    EXPECT_EQ(c && in(world.controllables, c), cases[i].controllable) << "object " << i;
+  }
 }

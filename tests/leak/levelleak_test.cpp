@@ -1,0 +1,48 @@
+// A level played for 10,000 frames and left again frees everything it made.
+// This program is linked with LeakSanitizer: a leak check after the level is
+// unloaded finds every block that nothing points to any more.
+#include <gtest/gtest.h>
+#include <sanitizer/lsan_interface.h>
+
+#include "app/inputmanager.h"
+#include "tests/support/playtest.h"
+
+// Threads' local storage is not taken as holding blocks: a stale copy of a
+// freed level object's address left there would hide a real leak.
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+
+// Blocks that the system libraries keep for the process's lifetime (in
+// thread-local storage, or for libraries they load) are theirs, not the game's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libglib-2.0\n"
+         "leak:_dl_map_object_deps\n"
+         "leak:libSDL2\n"
+         "leak:libdbus\n"
+         "leak:libX11\n"
+         "leak:libfontconfig\n"
+         "leak:libasound\n"
+         "leak:libpulse\n";
+}
+
+TEST(LevelLeak, TenThousandFramesThenUnloadLeaveNothingBehind) {
+  {
+    PlayTest play;
+    ASSERT_TRUE(play.enterlevel(1));
+    long f = play.frame();
+    // Walk about, and pause and resume now and then.
+    for (long at = f; at < f + 10000; at += 1000) {
+      play.script.hold(ACTION_FORWARD, at, at + 400);
+      play.script.hold(ACTION_LEFT, at + 200, at + 600);
+      play.script.press(ACTION_PAUSE, at + 700);
+      play.script.press(ACTION_PAUSE, at + 760);
+    }
+    ASSERT_TRUE(play.run(10000));
+    EXPECT_EQ(play.screen(), "engine");
+    EXPECT_GT(play.world().levelclock, 100.0f);
+    ASSERT_TRUE(play.leavetomenus());
+    EXPECT_FALSE(play.world().isloaded());
+    EXPECT_EQ(play.world().heroine, nullptr);
+    EXPECT_TRUE(play.world().minions.empty());
+  }
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+}
