@@ -3,9 +3,16 @@
 // and the font, the twelve render-target sets and the deferred renderer's
 // targets are not made.
 #include "app/gsengine.h"
+#include "cameras/cameramanager.h"
+#include "render/device.h"
 #include "render/frame.h"
 
-void GSEngine::render() { presentblankframe(); }
+// The frame's view is the current camera's.
+void GSEngine::render() {
+  if (GameCamera* camera = CameraManager::getinstance().getcurrentcamera())
+    setcameratransforms(camera->view, camera->projection);
+  presentblankframe();
+}
 
 void GSEngine::createfont() {}
 void GSEngine::createrendertargets() {}

@@ -1,7 +1,7 @@
 // What the cameras read of the level around them: the heroine, the input, the
 // frame's mouse offsets, the room centre and the things a script may name as a
-// followed point. The world points these at its own when it loads a level;
-// tests point them at theirs.
+// followed point. Each left empty reads the world's own; tests point them at
+// theirs.
 #pragma once
 
 #include <cstdint>
@@ -15,19 +15,19 @@ class CEntidad3D;
 class CInputManager;
 
 struct TCameraFeeds {
-  // Never null while the cameras run: the manager's stand-in unless the world
-  // puts the heroine's agent here.
+  // Empty: the world's heroine, or the stand-in at the level's start while the
+  // world has none.
   CameraSubject* heroine = nullptr;
-  // Null: no input at all (no offsets, nothing held, no recent activity).
+  // Empty: the world's input manager; with none at all there is no input (no
+  // offsets, nothing held, no recent activity).
   CInputManager* input = nullptr;
-  // The frame's mouse offsets as the world copies them; null reads the input
-  // manager's own.
+  // Empty: the world's copy of the frame's mouse offsets.
   const int32_t* mousedx = nullptr;
   const int32_t* mousedy = nullptr;
-  // What the counter-attack camera turns toward; null reads as the origin.
+  // Empty: the world's room centre, which the counter-attack camera turns toward.
   const D3DXVECTOR3* roomcentre = nullptr;
-  // The entity of the first minion of that name, or null.
+  // Empty: the first of the world's minions with that name. Null when there is none.
   std::function<const CEntidad3D*(const std::string&)> findminion;
-  // The scene object of that name, else the controllable object, or null.
+  // Empty: the scene object of that name, else the controllable object. Null when there is none.
   std::function<const CEntidad3D*(const std::string&)> findobject;
 };

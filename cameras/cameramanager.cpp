@@ -5,15 +5,22 @@
 #include "app/numbertext.h"
 #include "cameras/deadcamera.h"
 #include "cameras/followcamera.h"
+#include "cameras/heroinesubject.h"
 #include "cameras/lateralcamera.h"
 #include "cameras/onrailscamera.h"
 #include "cameras/shadowmapcamera.h"
 #include "cameras/sphericalcamera.h"
 #include "cameras/tourcamera.h"
+#include "characters/minion.h"
+#include "characters/player.h"
 #include "platform/timer.h"
+#include "render/device.h"
 #include "scripting/console.h"
 #include "scripting/scriptmanager.h"
 #include "world/controllableobject.h"
+#include "world/gameobj.h"
+#include "world/gameworld.h"
+#include "world/scenemanager.h"
 
 namespace {
 
@@ -24,12 +31,6 @@ constexpr float workingfar = 125;
 
 void reportfailure(const std::string& text) { CConsole::getinstance().print("<FAILED> " + text, 255, 0, 0); }
 
-// Until the scene manager holds the scene objects by name, the objects a
-// script can name as a followed point are the controllable ones.
-const CEntidad3D* controllableobject(const std::string& name) {
-  return CScriptManager::getinstance().getcontroller(name);
-}
-
 }  // namespace
 
 CameraManager& CameraManager::getinstance() {
@@ -37,10 +38,7 @@ CameraManager& CameraManager::getinstance() {
   return instance;
 }
 
-CameraManager::CameraManager() {
-  feeds.heroine = &standin;
-  feeds.findobject = controllableobject;
-}
+CameraManager::CameraManager() = default;
 
 CameraManager::~CameraManager() = default;
 
@@ -80,6 +78,7 @@ void CameraManager::init() {
   counteron = false;
   current = CAMERA_FREE;
   standin.reset();
+  worldheroine.reset();
   handtodevice(cameras[CAMERA_FREE].get());
 }
 
@@ -152,7 +151,7 @@ void CameraManager::changecamera(int id, bool keepinput) {
   current = id;
   handtodevice(next);
   if (id == CAMERA_FREE) getfreecamera()->idlestart = 0;
-  if (feeds.input) feeds.input->inputenabled = keepinput || id == CAMERA_FREE;
+  if (CInputManager* in = input()) in->inputenabled = keepinput || id == CAMERA_FREE;
 }
 
 void CameraManager::setburiedcamera(int id) {
@@ -234,26 +233,52 @@ void CameraManager::counterstep() {
                     D3DXVECTOR3(0, 1, 0));
 }
 
-// Placeholder until the graphics device takes the camera's view and projection.
-void CameraManager::handtodevice(GameCamera*) {}
+void CameraManager::handtodevice(GameCamera* camera) { setcameratransforms(camera->view, camera->projection); }
+
+CameraSubject& CameraManager::heroine() {
+  if (feeds.heroine) return *feeds.heroine;
+  const Player* her = CGameWorld::getinstance().heroine;
+  if (!her) return standin;
+  if (!worldheroine || !worldheroine->isof(her)) worldheroine = std::make_unique<HeroineSubject>(her);
+  return *worldheroine;
+}
+
+CInputManager* CameraManager::input() const {
+  return feeds.input ? feeds.input : CGameWorld::getinstance().input;
+}
 
 int32_t CameraManager::mousedx() const {
-  if (feeds.mousedx) return *feeds.mousedx;
-  return feeds.input ? feeds.input->dx : 0;
+  return feeds.mousedx ? *feeds.mousedx : CGameWorld::getinstance().mousedeltas[0];
 }
 
 int32_t CameraManager::mousedy() const {
-  if (feeds.mousedy) return *feeds.mousedy;
-  return feeds.input ? feeds.input->dy : 0;
+  return feeds.mousedy ? *feeds.mousedy : CGameWorld::getinstance().mousedeltas[1];
 }
 
 float CameraManager::lastactivity() const {
   // Without input the player has never steered the camera.
-  return feeds.input ? feeds.input->lastactivity : -1e30f;
+  return input() ? input()->lastactivity : -1e30f;
 }
 
-bool CameraManager::isdown(int action) const { return feeds.input && feeds.input->isdown(action); }
+bool CameraManager::isdown(int action) const { return input() && input()->isdown(action); }
 
-bool CameraManager::inputenabled() const { return !feeds.input || feeds.input->inputenabled; }
+bool CameraManager::inputenabled() const { return !input() || input()->inputenabled; }
 
-D3DXVECTOR3 CameraManager::roomcentre() const { return feeds.roomcentre ? *feeds.roomcentre : D3DXVECTOR3(0, 0, 0); }
+D3DXVECTOR3 CameraManager::roomcentre() const {
+  return feeds.roomcentre ? *feeds.roomcentre : CGameWorld::getinstance().roomcenter;
+}
+
+const CEntidad3D* CameraManager::findminion(const std::string& name) const {
+  if (feeds.findminion) return feeds.findminion(name);
+  for (const Minion* minion : CGameWorld::getinstance().minions)
+    if (minion->name == name) return minion;
+  return nullptr;
+}
+
+const CEntidad3D* CameraManager::findobject(const std::string& name) const {
+  if (feeds.findobject) return feeds.findobject(name);
+  const auto& objects = CSceneManager::getinstance().objects;
+  auto it = objects.find(name);
+  if (it != objects.end() && it->second) return it->second;
+  return CScriptManager::getinstance().getcontroller(name);
+}

@@ -8,12 +8,14 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "cameras/camerafeeds.h"
 #include "cameras/camerastandin.h"
 #include "cameras/gamecamera.h"
 
 class CameraFree;
+class HeroineSubject;
 class CameraOnrails;
 class CameraLateral;
 class Minion;
@@ -69,19 +71,22 @@ class CameraManager {
   // The enemy is not used by the camera.
   void startcountercam(float durationMs, Minion* enemy);
 
-  // What the cameras read around them; the heroine is the stand-in until the
-  // world gives its own.
+  // What the cameras read around them: the world's unless a test sets its own.
   TCameraFeeds feeds;
+  // Followed while the world has no heroine.
   CameraStandIn standin;
 
-  // Reads of the feeds that stand for "no input" when there is none.
-  CameraSubject& heroine() const { return *feeds.heroine; }
+  // The reads of the feeds.
+  CameraSubject& heroine();
+  CInputManager* input() const;
   int32_t mousedx() const;
   int32_t mousedy() const;
   float lastactivity() const;
   bool isdown(int action) const;
   bool inputenabled() const;
   D3DXVECTOR3 roomcentre() const;
+  const CEntidad3D* findminion(const std::string& name) const;
+  const CEntidad3D* findobject(const std::string& name) const;
 
   // The millisecond clock as the cameras compare it.
   static float now();
@@ -110,6 +115,8 @@ class CameraManager {
   void counterstep();
 
   std::map<int, std::unique_ptr<GameCamera>> cameras;
+  // The world's heroine as the cameras read her; made again for a new heroine.
+  std::unique_ptr<HeroineSubject> worldheroine;
   int current = CAMERA_FREE;
   int buried = CAMERA_BURIED;
   int onfoot = CAMERA_FREE;

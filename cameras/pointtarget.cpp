@@ -14,17 +14,17 @@ TPointTarget TPointTarget::named(const std::string& who) {
 }
 
 bool TPointTarget::locate(D3DXVECTOR3* position) const {
-  const TCameraFeeds& feeds = CameraManager::getinstance().feeds;
+  CameraManager& cameras = CameraManager::getinstance();
   const CEntidad3D* entity = nullptr;
   switch (kind) {
     case PLAYER:
-      entity = feeds.heroine ? &feeds.heroine->getentity() : nullptr;
+      entity = &cameras.heroine().getentity();
       break;
     case MINION:
-      entity = feeds.findminion ? feeds.findminion(name) : nullptr;
+      entity = cameras.findminion(name);
       break;
     case OBJECT:
-      entity = feeds.findobject ? feeds.findobject(name) : nullptr;
+      entity = cameras.findobject(name);
       break;
   }
   if (!entity) return false;

@@ -1,3 +1,4 @@
+// The world's frame time, which the easing helpers read; the world's update owns it.
 #include "render/worldframetime.h"
 
 #include "world/gameworld.h"

@@ -1,5 +1,4 @@
-// The world's frame time in seconds, which the easing helpers read; the
-// world's update writes it.
+// The world's frame time in seconds, which the easing helpers read.
 #pragma once
 
 float worldframetime();

@@ -22,16 +22,16 @@ class CameraFixture : public ::testing::Test {
     input = states->input;
     input->lastactivity = -100000;
     cameras().feeds.input = input;
+    cameras().feeds.heroine = &cameras().standin;
+    cameras().feeds.mousedx = &input->dx;
+    cameras().feeds.mousedy = &input->dy;
     cameras().init();
     console().clear();
     if (!console().isopen()) console().toggle();
   }
   void TearDown() override {
     cameras().clear();
-    TCameraFeeds fresh;
-    fresh.heroine = &cameras().standin;
-    fresh.findobject = cameras().feeds.findobject;
-    cameras().feeds = fresh;
+    cameras().feeds = TCameraFeeds();
     cameras().standin.reset();
     if (console().isopen()) console().toggle();
     console().clear();

@@ -9,6 +9,7 @@
 #include "platform/testing/clock.h"
 #include "platform/testing/input_script.h"
 #include "platform/testing/pad.h"
+#include "platform/testing/recording.h"
 #include "platform/timer.h"
 #include "render/device.h"
 #include "render/hudmanager.h"
@@ -44,6 +45,21 @@ void openwindow() {
   if (window) createdevice(window);
 }
 
+// Without a window the game draws on a recording device, made once for the
+// process: it loads the effect file as the real device does, so the screens
+// run as they would, and draws nothing. Its log is emptied every frame.
+CallLog& recordedcalls() {
+  static CallLog log;
+  return log;
+}
+
+void userecordingdevice() {
+  static bool made = false;
+  if (made || getdevice()) return;
+  made = true;
+  testing_replacedevice(testing_createrecordingdevice(&recordedcalls(), 1024, 768));
+}
+
 }  // namespace
 
 void PlayScript::hold(int action, long first, long last) { actions.emplace(action, std::make_pair(first, last)); }
@@ -75,6 +91,7 @@ PlayTest::PlayTest(const Options& chosen) : options(chosen) {
   testing_setpad(nullptr);
   GSEngine::getinstance().testmanager = nullptr;
   if (options.window) openwindow();
+  else userecordingdevice();
   CStateManager& game = manager();
   // The mouse rests at the centre, so it turns nothing unless a test moves it.
   testing_setcursor(true, game.cursor[0], game.cursor[1]);
@@ -112,6 +129,7 @@ bool PlayTest::pass() {
   playticks() += static_cast<int64_t>(options.frametime * 1e7 + 0.5);
   MSG msg{};
   bool going = loop.pass(msg, manager());
+  recordedcalls().clear();
   ++passes;
   return going;
 }
