@@ -288,3 +288,14 @@ TEST_F(ScriptFunctions, HudLayersAndTips) {
   EXPECT_EQ(hud.tipcount, 12);
   EXPECT_TRUE(hud.addedlever && hud.addedflower && hud.addedother && hud.addedcombat);
 }
+
+TEST_F(ScriptFunctions, TypedConsoleTextAndDelayedCallsReachTheInterface) {
+  console.lines.clear();
+  for (char c : std::string("fade(0.5) delay('togstats()', 0);\r")) console.onchar(c);
+  EXPECT_EQ(screenluminositytarget, 0.5f);
+  scripts.update(0);
+  ASSERT_EQ(console.lines.size(), 3u);
+  EXPECT_EQ(console.lines[0].text, "<OK> Faded to luminosity 0.500000");
+  EXPECT_EQ(console.lines[1].text, "<OK> Waiting 0.000000 ms before executing instruction...");
+  EXPECT_EQ(console.lines[2].text, "<OK> Stats disabled!");
+}
