@@ -2,8 +2,8 @@
 // frame-rendering issue builds: until then a level's frame clears, makes the
 // final pass's colour-corrected call with no image yet (which is what eases
 // the screen's luminosity fade), draws the overlay of the script prints, and
-// presents; the font, the twelve render-target sets and the deferred
-// renderer's targets are not made.
+// presents; the twelve render-target sets and the deferred renderer's targets
+// are not made.
 #include "app/gsengine.h"
 #include "cameras/cameramanager.h"
 #include "render/device.h"
@@ -25,8 +25,6 @@ void GSEngine::render() {
   device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-void GSEngine::createfont() {}
 void GSEngine::createrendertargets() {}
 void GSEngine::createdeferredtargets() {}
-void GSEngine::releasefont() {}
 void GSEngine::releaserendertargets() {}

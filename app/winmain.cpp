@@ -89,7 +89,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     OutputDebugStringA("The game window could not be created; ending.\n");
     return 1;
   }
-  createdevice(window);
+  if (!createdevice(window)) {
+    // Nothing can be drawn without the device: say so and end.
+    MessageBoxA(nullptr, "The graphics device could not be created (OpenGL 4.5 is needed).", "Mossvale",
+                MB_OK | MB_ICONERROR);
+    UnregisterClassA(windowClassName, instance);
+    return 1;
+  }
 
   CStateManager& manager = CStateManager::getinstance();
 

@@ -84,6 +84,7 @@ void CameraManager::init() {
 
 void CameraManager::clear() {
   cameras.clear();
+  worldheroine.reset();
   shakeon = false;
   counteron = false;
 }

@@ -5,16 +5,17 @@
 #include "app/angles.h"
 #include "app/numbertext.h"
 #include "scripting/console.h"
-#include "world/physicsconversions.h"
+#include "world/collisiongroups.h"
 #include "world/gameworld.h"
+#include "world/physicsconversions.h"
 
 namespace {
 
-// The eye sweep: a sphere of this radius, sweeping as a character (group 32)
-// against the static level geometry only (group 2).
+// The eye sweep: a sphere of this radius, sweeping as a character against the
+// static level geometry only.
 constexpr float sweepradius = 0.2f;
-constexpr int sweepgroup = 32;
-constexpr int sweepmask = 2;
+constexpr int sweepgroup = GROUP_CHARACTER;
+constexpr int sweepmask = GROUP_STATIC;
 // Collision flags whose objects never stop the eye.
 constexpr int passthroughflags =
     btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_CHARACTER_OBJECT;

@@ -16,14 +16,14 @@ int main(int argc, char** argv) {
   const std::string content = argv[1];
   const std::string data = argv[2];
   bool ok = databuilder::copytree(content + "/config", data + "/config");
+  for (int level = 1; level <= 6; ++level) {
+    const std::string folder = "/level" + std::to_string(level);
+    ok = databuilder::copytree(content + folder, data + folder) && ok;
+  }
   std::string errors;
   if (!databuilder::buildeffects(content + "/effects", data + "/effects.fxo", argv[4], &errors)) {
     std::cerr << "The effect file was not made:\n" << errors;
     ok = false;
-  }
-  for (int level = 1; level <= 6; ++level) {
-    const std::string folder = "/level" + std::to_string(level);
-    ok = databuilder::copytree(content + folder, data + folder) && ok;
   }
   ok = databuilder::writesounds(data + "/sound", databuilder::MUSIC_SECONDS) && ok;
   return ok ? 0 : 1;

@@ -281,7 +281,7 @@ HRESULT D3DXCreateFontA(LPDIRECT3DDEVICE9 device, INT height, UINT, UINT weight,
   if (!owner || !owner->link()->device || !faceName || height == 0) return D3DERR_INVALIDCALL;
   std::string error;
   std::unique_ptr<FontRaster> raster =
-      FontRaster::open(faceName, height < 0 ? -height : height, static_cast<int>(weight ? weight : FW_NORMAL), &error);
+      FontRaster::open(faceName, height, static_cast<int>(weight ? weight : FW_NORMAL), &error);
   if (!raster) {
     OutputDebugStringA(("Font \"" + std::string(faceName) + "\": " + error + "\n").c_str());
     return D3DXERR_INVALIDDATA;

@@ -67,7 +67,8 @@ HRESULT D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR file, LPDIRE
   ImageData image;
   std::string why;
   if (!loadimagefile(file, &image, &why)) {
-    report(file, why);
+    // The reader's reason already names the file.
+    OutputDebugStringA(("Texture " + why + "\n").c_str());
     return D3DXERR_INVALIDDATA;
   }
   D3DFORMAT format = formatof(image.format);

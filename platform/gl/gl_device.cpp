@@ -182,8 +182,8 @@ void colorof(D3DCOLOR c, float out[4]) {
 
 }  // namespace
 
-GLDevice::GLDevice(HWND handle, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters)
-    : StateDevice(parameters), handle(handle), window(sdl_window_of(handle)), context(context) {}
+GLDevice::GLDevice(HWND window, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters)
+    : StateDevice(parameters), handle(window), context(context) {}
 
 GLDevice* GLDevice::create(HWND handle, const D3DPRESENT_PARAMETERS& parameters, std::string* why) {
   SDL_Window* window = sdl_window_of(handle);
@@ -208,17 +208,18 @@ GLDevice* GLDevice::create(HWND handle, const D3DPRESENT_PARAMETERS& parameters,
 }
 
 bool GLDevice::makecurrent() {
-  // The context lives on the window: once the window is destroyed (closing
-  // it ends the game) nothing can be drawn or freed through OpenGL any more,
-  // and the objects go with the context.
-  if (!sdl_window_of(handle)) return false;
-  if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(window, context);
+  // The window is destroyed before the loop's last frame is drawn; from then
+  // on nothing reaches OpenGL, as a device whose window is gone draws nothing.
+  SDL_Window* window = sdl_window_of(handle);
+  if (!window) return false;
+  if (SDL_GL_GetCurrentContext() != context || SDL_GL_GetCurrentWindow() != window)
+    return SDL_GL_MakeCurrent(window, context) == 0;
   return true;
 }
 
 bool GLDevice::setup(std::string* why) {
   if (!makecurrent()) {
-    *why = "the window is gone";
+    *why = std::string("the context cannot be made current (") + SDL_GetError() + ")";
     return false;
   }
   if (epoxy_gl_version() < 45) {
@@ -272,7 +273,7 @@ bool GLDevice::setup(std::string* why) {
   glProgramUniform1i(fixedfunction.name, location("ff_texture"), 0);
 
   SDL_GL_SetSwapInterval(parameters().PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
-  if (!parameters().Windowed) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!parameters().Windowed) SDL_SetWindowFullscreen(sdl_window_of(handle), SDL_WINDOW_FULLSCREEN_DESKTOP);
 
   HRESULT hr = initialise();
   if (FAILED(hr)) {
@@ -288,27 +289,26 @@ bool GLDevice::setup(std::string* why) {
 }
 
 GLDevice::~GLDevice() {
-  bool live = makecurrent();
+  // Without its window the context's objects go with the context.
+  bool current = makecurrent();
   shutdown();
-  if (!live) {
-    SDL_GL_DeleteContext(context);
-    return;
+  if (current) {
+    for (Framebuffer& f : framebuffers) glDeleteFramebuffers(1, &f.name);
+    glDeleteSamplers(D3D_MAXSAMPLERS, samplers);
+    glDeleteBuffers(1, &streamvertices);
+    glDeleteBuffers(1, &streamindices);
+    glDeleteVertexArrays(1, &vao);
+    if (fixedfunction.name) glDeleteProgram(fixedfunction.name);
+    SDL_GL_MakeCurrent(sdl_window_of(handle), nullptr);
   }
-  for (Framebuffer& f : framebuffers) glDeleteFramebuffers(1, &f.name);
   framebuffers.clear();
-  glDeleteSamplers(D3D_MAXSAMPLERS, samplers);
-  glDeleteBuffers(1, &streamvertices);
-  glDeleteBuffers(1, &streamindices);
-  glDeleteVertexArrays(1, &vao);
-  if (fixedfunction.name) glDeleteProgram(fixedfunction.name);
-  SDL_GL_MakeCurrent(window, nullptr);
   SDL_GL_DeleteContext(context);
 }
 
 HRESULT GLDevice::createeffect(const EffectFileData& data, ID3DXEffect** effect, std::string* errors) {
   if (!makecurrent()) {
-    if (errors) *errors = "the window of the graphics device is gone\n";
-    return E_FAIL;
+    *errors = "the device's window is gone";
+    return D3DERR_DEVICELOST;
   }
   return GLEffect::create(this, data, effect, errors);
 }
@@ -318,7 +318,7 @@ void GLDevice::invalidatecache() { applied = Applied{}; }
 // --- objects ---
 
 HRESULT GLDevice::backendtexture(Texture* texture) {
-  if (!makecurrent()) return D3DERR_INVALIDCALL;
+  if (!makecurrent()) return D3DERR_DEVICELOST;
   GLFormat format = glformatof(texture->format);
   if (!format.internal) return D3DERR_INVALIDCALL;
   while (glGetError() != GL_NO_ERROR) {
@@ -360,7 +360,7 @@ void GLDevice::backendupload(Texture* texture, UINT level) {
 }
 
 HRESULT GLDevice::backendbuffer(BufferCore* buffer, bool) {
-  if (!makecurrent()) return D3DERR_INVALIDCALL;
+  if (!makecurrent()) return D3DERR_DEVICELOST;
   while (glGetError() != GL_NO_ERROR) {
   }
   GLuint name = 0;
@@ -618,7 +618,8 @@ void GLDevice::applyvertexformat(const DrawCall& draw) {
 }
 
 HRESULT GLDevice::backenddraw(const DrawCall& draw) {
-  if (!makecurrent() || !bindtargets()) return D3DERR_INVALIDCALL;
+  if (!makecurrent()) return D3DERR_DEVICELOST;
+  if (!bindtargets()) return D3DERR_INVALIDCALL;
   applystates(draw);
   applytextures();
 
@@ -660,7 +661,8 @@ HRESULT GLDevice::backenddraw(const DrawCall& draw) {
 
 HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D3DCOLOR color, float z,
                                DWORD stencil) {
-  if (!makecurrent() || !bindtargets()) return D3DERR_INVALIDCALL;
+  if (!makecurrent()) return D3DERR_DEVICELOST;
+  if (!bindtargets()) return D3DERR_INVALIDCALL;
   // Clearing writes every channel whatever the write masks say.
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -686,7 +688,8 @@ HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D
 }
 
 HRESULT GLDevice::backendpresent() {
-  if (!makecurrent()) return D3DERR_INVALIDCALL;
+  if (!makecurrent()) return D3DERR_DEVICELOST;
+  SDL_Window* window = sdl_window_of(handle);
   Surface* colors[D3D_MAXRENDERTARGETS] = {backbuffer(), nullptr, nullptr, nullptr};
   GLuint source = framebufferof(colors, nullptr);
   if (!source) return D3DERR_INVALIDCALL;

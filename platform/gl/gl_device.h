@@ -33,7 +33,7 @@ class GLDevice final : public StateDevice {
   // The programs of an effect pass; null returns to the fixed-function path.
   void useprogram(const GLProgram* program) { current = program; }
   // Makes this device's context current before any OpenGL call; false once
-  // the window is destroyed, when no OpenGL call may be made.
+  // its window is gone, when no OpenGL call may be made.
   bool makecurrent();
 
  protected:
@@ -57,7 +57,7 @@ class GLDevice final : public StateDevice {
     bool complete = false;
   };
 
-  GLDevice(HWND handle, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters);
+  GLDevice(HWND window, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters);
   bool setup(std::string* why);
   // The framebuffer of the bound targets (0 when it cannot be drawn into).
   GLuint bindtargets();
@@ -68,7 +68,6 @@ class GLDevice final : public StateDevice {
   void invalidatecache();
 
   HWND handle;
-  SDL_Window* window;
   SDL_GLContext context;
   GLProgram fixedfunction;
   GLint ffworld = -1, ffview = -1, ffprojection = -1, ffviewport = -1, ffpretransformed = -1,

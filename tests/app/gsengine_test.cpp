@@ -9,6 +9,7 @@
 #include "characters/player.h"
 #include "platform/testing/audio.h"
 #include "platform/testing/input_script.h"
+#include "render/device.h"
 #include "render/hudmanager.h"
 #include "sound/soundmanager.h"
 #include "sound/soundtable.h"
@@ -83,6 +84,9 @@ TEST_F(InLevel, EnteringLoadsTheLevelAndLeavingUnloadsIt) {
   EXPECT_FLOAT_EQ(engine.rcpframe[0], 1.0f / gameparams.width);
   EXPECT_FLOAT_EQ(engine.rcpframe[3], 2.0f / gameparams.height);
   EXPECT_FLOAT_EQ(engine.rcpframe[5], 0.5f / gameparams.height);
+  // The level starts dark, for its scripts to fade it in.
+  EXPECT_FLOAT_EQ(screenluminosity, -1);
+  EXPECT_FLOAT_EQ(screenluminositytarget, -1);
   manager->changestate("loading");
   EXPECT_FALSE(world.isloaded());
   EXPECT_TRUE(engine.milestones.empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/testing/graphics_readback.h"
 #include "platform/testing/recording.h"
@@ -293,9 +294,10 @@ TEST_F(DrawingTest, TexelsLandUprightOnPixelsOfTheBackBufferAndOfSmallerTargets)
     device->SetTexture(0, texture);
     drawscreenunitsquad(device, width, height);
     int wrong = 0;
+    graphicstest::Pixels pixels(device);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        if (!near(pixel(device, x, y), full[y * width + x])) ++wrong;
+        if (!near(pixels.at(x, y), full[y * width + x])) ++wrong;
     EXPECT_EQ(wrong, 0) << "pixels of the back buffer off their texel, filter " << filter;
     EXPECT_EQ(pixel(device, 0, 0), full[0]) << "top-left texel at the top left";
 
@@ -328,4 +330,39 @@ TEST_F(DrawingTest, TexelsLandUprightOnPixelsOfTheBackBufferAndOfSmallerTargets)
     small->Release();
     texture->Release();
   }
+}
+
+TEST(GraphicsDevice, ADeviceWhoseWindowIsGoneDrawsNothingAndReleasesCleanly) {
+  // The main loop's last pass draws after the window was destroyed.
+  if (!std::getenv("DISPLAY")) GTEST_FAIL() << "drawing tests need a display: run them under xvfb-run";
+  graphicstest::window(8, 8);  // registers the tests' window class
+  HWND window = CreateWindowExA(0, "graphics tests", "closing", WS_OVERLAPPEDWINDOW, 0, 0, 32, 32, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  LPDIRECT3DDEVICE9 device = graphicstest::makedevice(window, 32, 32);
+  ASSERT_NE(device, nullptr);
+  IDirect3DTexture9* texture = graphicstest::maketexture(device, 1, 1, {0xffffffff});
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+  DestroyWindow(window);
+  EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0), D3DERR_DEVICELOST);
+  const ScreenVertex v[3] = {{0, 0, 0, 1, 0}, {8, 0, 0, 1, 0}, {0, 8, 0, 1, 0}};
+  device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+  EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(ScreenVertex)), D3DERR_DEVICELOST);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+  IDirect3DTexture9* late = nullptr;
+  EXPECT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &late, nullptr), D3DERR_DEVICELOST);
+  texture->Release();
+  device->Release();
+}
+
+TEST_F(DrawingTest, TheBackBufferHasNoAlphaOfItsOwn) {
+  // X8R8G8B8: whatever alpha is cleared or drawn, blending reads 1 there.
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(0, 0xff, 0, 0), 1, 0);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  const D3DCOLOR green = D3DCOLOR_XRGB(0, 0xff, 0);
+  drawtriangle(device, {-1, 1, 0.5f, green}, {3, 1, 0.5f, green}, {-1, -3, 0.5f, green});
+  EXPECT_EQ(pixel(device, 32, 24), green);
 }

@@ -29,7 +29,10 @@ LPDIRECT3DDEVICE9 makedevice(int width, int height) {
     ADD_FAILURE() << "drawing tests need a display: run them under xvfb-run";
     return nullptr;
   }
-  HWND w = window(width, height);
+  return makedevice(window(width, height), width, height);
+}
+
+LPDIRECT3DDEVICE9 makedevice(HWND w, int width, int height) {
   EXPECT_NE(w, nullptr) << "no window";
   if (!w) return nullptr;
   IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
@@ -60,6 +63,22 @@ D3DCOLOR pixel(LPDIRECT3DDEVICE9 device, int x, int y) {
   const ImageLevel& l = image.levels[0];
   const uint8_t* p = &l.bytes[(static_cast<size_t>(y) * l.width + x) * 4];
   return D3DCOLOR_ARGB(p[3], p[2], p[1], p[0]);
+}
+
+Pixels::Pixels(LPDIRECT3DDEVICE9 device) {
+  ImageData image;
+  if (!testing_readbackbuffer(device, &image)) {
+    ADD_FAILURE() << "the back buffer cannot be read";
+    return;
+  }
+  width = image.levels[0].width;
+  bytes = std::move(image.levels[0].bytes);
+}
+
+D3DCOLOR Pixels::at(int x, int y) const {
+  size_t i = (static_cast<size_t>(y) * width + x) * 4;
+  if (i + 3 >= bytes.size()) return 0;
+  return D3DCOLOR_ARGB(bytes[i + 3], bytes[i + 2], bytes[i + 1], bytes[i]);
 }
 
 LPDIRECT3DTEXTURE9 maketexture(LPDIRECT3DDEVICE9 device, int width, int height, const std::vector<D3DCOLOR>& argb) {

@@ -18,8 +18,20 @@ HWND window(int width, int height);
 // A device on such a window with an X8R8G8B8 back buffer of that size and an
 // automatic D24S8 depth buffer; null (with a failed expectation) without a display.
 LPDIRECT3DDEVICE9 makedevice(int width, int height);
+// The same on a window of one's own.
+LPDIRECT3DDEVICE9 makedevice(HWND window, int width, int height);
 // The back buffer's pixel as ARGB.
 D3DCOLOR pixel(LPDIRECT3DDEVICE9 device, int x, int y);
+// The whole back buffer read once, for tests that look at many pixels.
+class Pixels {
+ public:
+  explicit Pixels(LPDIRECT3DDEVICE9 device);
+  D3DCOLOR at(int x, int y) const;
+
+ private:
+  int width = 0;
+  std::vector<uint8_t> bytes;
+};
 // A managed A8R8G8B8 texture of one level from ARGB pixels, rows from the top.
 LPDIRECT3DTEXTURE9 maketexture(LPDIRECT3DDEVICE9 device, int width, int height, const std::vector<D3DCOLOR>& argb);
 // Channels within one step of 8 bits.

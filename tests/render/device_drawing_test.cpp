@@ -25,9 +25,10 @@ std::vector<D3DCOLOR> gradient(int width, int height) {
 
 int mismatches(LPDIRECT3DDEVICE9 device, const std::vector<D3DCOLOR>& expected, int width, int height) {
   int wrong = 0;
+  graphicstest::Pixels pixels(device);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      if (!near(pixel(device, x, y), expected[y * width + x])) ++wrong;
+      if (!near(pixels.at(x, y), expected[y * width + x])) ++wrong;
   return wrong;
 }
 
@@ -116,9 +117,10 @@ TEST_F(ProgramDeviceTest, AFullScreenQuadShowsItsTextureUprightTexelForPixel) {
   // Shown on the back buffer's top left, one pixel for one texel.
   drawscreenquad(target, false, 0, 0, 0.5f, 0.5f);
   int wrong = 0;
+  graphicstest::Pixels pixels(device);
   for (int y = 0; y < height / 2; ++y)
     for (int x = 0; x < width / 2; ++x)
-      if (!near(pixel(device, x, y), small[y * (width / 2) + x])) ++wrong;
+      if (!near(pixels.at(x, y), small[y * (width / 2) + x])) ++wrong;
   EXPECT_EQ(wrong, 0);
   back->Release();
   surface->Release();

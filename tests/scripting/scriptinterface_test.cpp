@@ -101,7 +101,8 @@ TEST_F(ScriptInterface, EveryClassIsThereWithItsMethods) {
     for (const char* method : c.methods)
       EXPECT_EQ(luatype(std::string(c.object) + "." + method), "function") << c.object << ":" << method;
   // The class names themselves, and no way for a script to make the game's objects.
-  for (const char* name : {"Point", "LogicBox", "TGameObj", "ControllableObject", "TerrainOj", "Player", "Minion"})
+  for (const char* name :
+       {"Point", "LogicBox", "TGameObj", "ControllableObject", "TerrainOj", "Player", "Minion", "GameCamera"})
     EXPECT_EQ(luatype(name), "userdata") << name;
   EXPECT_EQ(luatype("TerrainObj"), "nil");
   for (const char* made : {"x = TGameObj()", "x = LogicBox()", "x = Player()"}) EXPECT_FALSE(run(made)) << made;
