@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/timer.h"
-#include "render/easing.h"
-#include "render/randomhelpers.h"
+#include "render/approach.h"
+#include "render/random.h"
 
 TLight::TLight() : color(1, 1, 1) {
   for (D3DXVECTOR3& c : colors) c = D3DXVECTOR3(1, 1, 1);
@@ -20,7 +20,9 @@ void TLight::update(float dt, float g) {
   clampcolors();
   if (numcolors >= 2) {
     uint32_t next = (colorindex + 1) % numcolors;
-    if (easevector(color, colors[next], speeds[colorindex] * dt)) colorindex = next;
+    // The rate is per second of the world's frame time.
+    const D3DXVECTOR3& target = colors[next];
+    if (approachvector(&color, target.x, target.y, target.z, speeds[colorindex])) colorindex = next;
   } else {
     color = colors[0];
   }

@@ -16,7 +16,8 @@ class TLight {
   TLight();
   // Field-wise copy, name included.
   void copy(const TLight& other) { *this = other; }
-  // Advances the animation by dt seconds; g is the manager's global factor.
+  // Advances the animation by dt seconds (the world's frame time, by which the
+  // colour cycle eases); g is the manager's global factor.
   void update(float dt, float g);
   // Keeps the number of colours within what the record holds (1 to 4).
   void clampcolors();

@@ -6,7 +6,7 @@
 #include "app/filereplace.h"
 #include "app/gsengine.h"
 #include "app/numbertext.h"
-#include "render/easing.h"
+#include "render/approach.h"
 #include "render/meshmanager.h"
 
 TLightManager& TLightManager::getinstance() {
@@ -58,7 +58,7 @@ void TLightManager::endelement(const std::string& element) {
 void TLightManager::addSceneLight(TLight scene) {
   bool matched = false;
   for (TLight& stored : lights) {
-    stored.volumemesh = CMeshManager::getinstance().getlevelmesh(scene.name, MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT);
+    stored.volumemesh = CMeshManager::getinstance().getlevelmesh(scene.name, D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
     if (stored.name == scene.name) {
       scene.merged = stored.merged = matched = true;
       stored.baseposition = stored.position = scene.baseposition;
@@ -75,7 +75,7 @@ TLight* TLightManager::findlight(const std::string& name) {
 }
 
 void TLightManager::update(float dt) {
-  easefloat(globalfactor, targetfactor, 0.05f * dt);
+  approachfloat(&globalfactor, targetfactor, 0.05f, true);
   for (TLight& light : lights) light.update(dt, globalfactor);
 }
 

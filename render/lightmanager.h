@@ -31,6 +31,7 @@ class TLightManager : public CXMLParser {
   // that no stored one matches is appended.
   void addSceneLight(TLight light);
   TLight* findlight(const std::string& name);
+  // dt is the world's frame time, by which the global factor eases.
   void update(float dt);
   void settargetfactor(float factor) { targetfactor = factor; }
   void clear() { lights.clear(); }

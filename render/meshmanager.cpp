@@ -9,7 +9,7 @@ CMeshManager& CMeshManager::getinstance() {
   return instance;
 }
 
-CStaticMesh* CMeshManager::getMesh(const std::string& name, const std::string& path, DWORD usage, DWORD pool) {
+CStaticMesh* CMeshManager::getMesh(const std::string& name, const std::string& path, DWORD usage, D3DPOOL pool) {
   if (meshes.has(name)) return meshes.find(name);
   auto* mesh = new CStaticMesh;
   CDataProvider source(path);
@@ -17,11 +17,11 @@ CStaticMesh* CMeshManager::getMesh(const std::string& name, const std::string& p
   return meshes.store(name, mesh);
 }
 
-CStaticMesh* CMeshManager::getlevelmesh(const std::string& name, DWORD usage, DWORD pool) {
+CStaticMesh* CMeshManager::getlevelmesh(const std::string& name, DWORD usage, D3DPOOL pool) {
   return getMesh(name, "data\\level" + itos(GSEngine::getinstance().level) + "\\meshes\\" + name + ".mesh", usage,
                  pool);
 }
 
-CStaticMesh* CMeshManager::getweaponmesh(const std::string& name, DWORD usage, DWORD pool) {
+CStaticMesh* CMeshManager::getweaponmesh(const std::string& name, DWORD usage, D3DPOOL pool) {
   return getMesh(name, "data\\common\\weapons\\" + name + ".mesh", usage, pool);
 }

@@ -15,11 +15,11 @@ class CMeshManager {
   // Found by name: the cached mesh. Otherwise the file at path is read with
   // the usage and pool, and the mesh is stored whatever the read gave (a
   // failed read is reported once and leaves an empty mesh under the name).
-  CStaticMesh* getMesh(const std::string& name, const std::string& path, DWORD usage, DWORD pool);
+  CStaticMesh* getMesh(const std::string& name, const std::string& path, DWORD usage, D3DPOOL pool);
   // "data\level<n>\meshes\<name>.mesh" of the level being played.
-  CStaticMesh* getlevelmesh(const std::string& name, DWORD usage, DWORD pool);
+  CStaticMesh* getlevelmesh(const std::string& name, DWORD usage, D3DPOOL pool);
   // "data\common\weapons\<name>.mesh".
-  CStaticMesh* getweaponmesh(const std::string& name, DWORD usage, DWORD pool);
+  CStaticMesh* getweaponmesh(const std::string& name, DWORD usage, D3DPOOL pool);
   void releaseall() { meshes.releaseall(); }
   size_t size() const { return meshes.size(); }
 

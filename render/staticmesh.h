@@ -20,14 +20,6 @@
 #include "render/meshframe.h"
 
 class btTriangleIndexVertexArray;
-struct IDirect3DVertexBuffer9;
-struct IDirect3DIndexBuffer9;
-
-// Buffer usage and pools of the mesh reads. Placeholder values until the
-// device header declares D3DUSAGE_WRITEONLY and the D3DPOOL constants.
-constexpr DWORD MESHUSAGE_WRITEONLY = 0x8;
-constexpr DWORD MESHPOOL_DEFAULT = 0;
-constexpr DWORD MESHPOOL_SYSTEMMEM = 2;
 
 // A triangle list starting at first, with count / 3 triangles.
 struct TMeshGroup {
@@ -65,7 +57,7 @@ class CStaticMesh {
   // Fills the mesh from the source and makes its device buffers with the given
   // usage and pool. Without a device the mesh keeps its data and no buffers.
   // False (with the reason in error) leaves an empty mesh.
-  bool read(CDataProvider& source, DWORD usage, DWORD pool);
+  bool read(CDataProvider& source, DWORD usage, D3DPOOL pool);
   // The data half of read: header, groups, vertex and index blocks, palettes,
   // all checked so that no draw and no physics mesh reads outside them.
   bool readdata(CDataProvider& source);

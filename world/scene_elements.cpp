@@ -185,6 +185,6 @@ void CSceneManager::onlight(const CXMLAttributes& a) {
   TLight light;
   light.name = a.getstring("name", "<unnamed>");
   light.position = light.baseposition = a.getvector3("center");
-  light.volumemesh = CMeshManager::getinstance().getlevelmesh(light.name, MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT);
+  light.volumemesh = CMeshManager::getinstance().getlevelmesh(light.name, D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
   TLightManager::getinstance().addSceneLight(light);
 }

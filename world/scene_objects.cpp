@@ -56,10 +56,10 @@ void CSceneManager::onobject(const CXMLAttributes& a) {
   // The mesh cache is keyed by name only: the first load of a name fixes its
   // usage and pool.
   if (a.getbool("bullet_mesh", false)) {
-    record->mesh = CMeshManager::getinstance().getlevelmesh(record->meshname, 0, MESHPOOL_SYSTEMMEM);
+    record->mesh = CMeshManager::getinstance().getlevelmesh(record->meshname, 0, D3DPOOL_SYSTEMMEM);
     droplist.push_back(object);
   } else {
-    record->mesh = CMeshManager::getinstance().getlevelmesh(record->meshname, MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT);
+    record->mesh = CMeshManager::getinstance().getlevelmesh(record->meshname, D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
   }
 
   object->setfrommatrix(a.getmatrix("world"));

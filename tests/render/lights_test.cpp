@@ -10,6 +10,8 @@
 #include "platform/testing/clock.h"
 #include "render/lightmanager.h"
 #include "render/meshmanager.h"
+#include "world/gameworld.h"
+#include "tests/support/vectorexpect.h"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +19,16 @@ namespace {
 
 constexpr float eps = 1e-4f;
 
-#define EXPECT_VEC_NEAR(v, ex, ey, ez)   \
-  do {                                   \
-    EXPECT_NEAR((v).x, (ex), eps) << #v; \
-    EXPECT_NEAR((v).y, (ey), eps) << #v; \
-    EXPECT_NEAR((v).z, (ez), eps) << #v; \
-  } while (0)
+// One frame of the given length: the world's frame time, by which the lights
+// ease, is the frame's.
+void advance(TLight& light, float dt, float g) {
+  CGameWorld::getinstance().frametime = dt;
+  light.update(dt, g);
+}
+void advance(TLightManager& manager, float dt) {
+  CGameWorld::getinstance().frametime = dt;
+  manager.update(dt);
+}
 
 // A level of its own below the tests' data folder, with a lights file.
 struct LightsFixture : ::testing::Test {
@@ -108,7 +114,7 @@ TEST_F(LightsFixture, AColourCountOutsideOneToFourIsClamped) {
   EXPECT_EQ(manager.lights[0].numcolors, 4u);
   EXPECT_EQ(manager.lights[1].numcolors, 1u);
   EXPECT_EQ(manager.lights[2].numcolors, 1u);
-  for (int frame = 0; frame < 100; ++frame) manager.update(0.5f);
+  for (int frame = 0; frame < 100; ++frame) advance(manager, 0.5f);
   EXPECT_LT(manager.lights[0].colorindex, 4u);
 }
 
@@ -155,12 +161,12 @@ TEST_F(LightsFixture, SceneLightsMergeByNameAndNewOnesAreAppendedAndWritten) {
   TLight lamp;
   lamp.name = "lamp";
   lamp.position = lamp.baseposition = D3DXVECTOR3(4, 5, 6);
-  lamp.volumemesh = meshes.getlevelmesh("lamp", MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT);
+  lamp.volumemesh = meshes.getlevelmesh("lamp", D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
   manager.addSceneLight(lamp);
   TLight fresh;
   fresh.name = "fresh";
   fresh.position = fresh.baseposition = D3DXVECTOR3(-1, 0, 1);
-  fresh.volumemesh = meshes.getlevelmesh("fresh", MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT);
+  fresh.volumemesh = meshes.getlevelmesh("fresh", D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
   manager.addSceneLight(fresh);
 
   ASSERT_EQ(manager.lights.size(), 3u);
@@ -207,7 +213,7 @@ TEST_F(LightAnimation, TheDefaultRadiiClampTheMinimumOnTheFirstUpdate) {
   l.minradius = 10;
   l.maxradius = 11;
   l.vibrationfactor = 0;
-  l.update(0.016f, 1);
+  advance(l, 0.016f, 1);
   EXPECT_NEAR(l.minradius, 9.79f, 1e-5);
   EXPECT_NEAR(l.currentminradius, 9.79f, 1e-5);
   EXPECT_FLOAT_EQ(l.currentmaxradius, 11);
@@ -219,7 +225,7 @@ TEST_F(LightAnimation, OneColourStaysAndSeveralCycleAtTheirSpeeds) {
   single.colors[1] = D3DXVECTOR3(0, 0, 0);
   single.speeds[0] = 100;
   single.intensity = 0.5f;
-  single.update(1, 2);
+  advance(single, 1, 2);
   EXPECT_VEC_NEAR(single.color, 0.2f, 0.4f, 0.6f);
   EXPECT_VEC_NEAR(single.shadercolor, 0.2f, 0.4f, 0.6f);
 
@@ -229,13 +235,13 @@ TEST_F(LightAnimation, OneColourStaysAndSeveralCycleAtTheirSpeeds) {
   cycle.colors[1] = D3DXVECTOR3(0, 0, 0);
   cycle.speeds[0] = 0.5f;  // 1 to 2: half a unit per second
   cycle.speeds[1] = 2.0f;  // 2 to 1
-  cycle.update(1, 1);
+  advance(cycle, 1, 1);
   EXPECT_VEC_NEAR(cycle.color, 0.5f, 0.5f, 0.5f);
   EXPECT_EQ(cycle.colorindex, 0u);
-  cycle.update(1, 1);
+  advance(cycle, 1, 1);
   EXPECT_VEC_NEAR(cycle.color, 0, 0, 0);
   EXPECT_EQ(cycle.colorindex, 1u);
-  cycle.update(0.25f, 1);
+  advance(cycle, 0.25f, 1);
   EXPECT_VEC_NEAR(cycle.color, 0.5f, 0.5f, 0.5f);
 }
 
@@ -244,17 +250,17 @@ TEST_F(LightAnimation, AKickComesOnceEveryVibrationTimeAndLastsOneFrame) {
   l.vibrationfactor = 2;
   l.vibrationtime = 0.3f;
   at(100);
-  l.update(0.01f, 1);
+  advance(l, 0.01f, 1);
   EXPECT_FLOAT_EQ(l.currentmaxradius, 5);
   csrand(1234);
   float r = static_cast<float>(crand()) / 32767;
   csrand(1234);
   at(300);
-  l.update(0.01f, 1);
+  advance(l, 0.01f, 1);
   EXPECT_NEAR(l.currentmaxradius, 5 + (r - 0.5f) * 2, 1e-5);
   EXPECT_EQ(l.lastkicktime, 300u);
   at(599);
-  l.update(0.01f, 1);
+  advance(l, 0.01f, 1);
   EXPECT_FLOAT_EQ(l.currentmaxradius, 5);
 }
 
@@ -266,7 +272,7 @@ TEST_F(LightAnimation, TheRadiusPulsesAndThePositionSwaysWithElapsedTime) {
   l.baseposition = D3DXVECTOR3(1, 2, 3);
   l.movesinspeed = D3DXVECTOR3(0, 2, 0);
   l.movesinamplitude = D3DXVECTOR3(0, 0.25f, 0);
-  l.update(0.5f, 1);
+  advance(l, 0.5f, 1);
   float pulse = (std::sin(0.5f) + 1) * 0.5f;
   EXPECT_NEAR(l.currentmaxradius, 5 + pulse, 1e-5);
   EXPECT_NEAR(l.currentminradius, 3 + pulse, 1e-5);
@@ -279,10 +285,10 @@ TEST_F(LightAnimation, ZeroIntensityFadesEveryShaderColourToBlackAtAFixedRate) {
   manager.lights.resize(2);
   manager.globalfactor = 1;
   manager.settargetfactor(0);
-  manager.update(10);
+  advance(manager, 10);
   EXPECT_NEAR(manager.globalfactor, 0.5f, 1e-5);
   EXPECT_VEC_NEAR(manager.lights[1].shadercolor, 0.5f, 0.5f, 0.5f);
-  manager.update(10);
+  advance(manager, 10);
   EXPECT_FLOAT_EQ(manager.globalfactor, 0);
   EXPECT_VEC_NEAR(manager.lights[0].shadercolor, 0, 0, 0);
   manager.clear();

@@ -35,28 +35,28 @@ struct MeshCaches : ::testing::Test {
 TEST_F(MeshCaches, ALevelMeshIsReadOnceFromTheLevelsMeshFolder) {
   write(level / "meshes" / "door.mesh", meshfixtures::floor(1, 0).bytes());
   CMeshManager& cache = CMeshManager::getinstance();
-  CStaticMesh* door = cache.getlevelmesh("door", MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT);
+  CStaticMesh* door = cache.getlevelmesh("door", D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(door->vertexcount(), 4u);
   // A second ask gives the same mesh, even once the file is gone; a weapon
   // mesh of the same name is the same entry.
   fs::remove(level / "meshes" / "door.mesh");
-  EXPECT_EQ(cache.getlevelmesh("door", MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT), door);
-  EXPECT_EQ(cache.getweaponmesh("door", MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT), door);
+  EXPECT_EQ(cache.getlevelmesh("door", D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT), door);
+  EXPECT_EQ(cache.getweaponmesh("door", D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT), door);
   EXPECT_EQ(cache.size(), 1u);
   cache.releaseall();
   EXPECT_EQ(cache.size(), 0u);
-  EXPECT_EQ(cache.getlevelmesh("door", MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT)->vertexcount(), 0u);
+  EXPECT_EQ(cache.getlevelmesh("door", D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT)->vertexcount(), 0u);
 }
 
 TEST_F(MeshCaches, AMissingOrBrokenMeshStaysEmptyUnderItsName) {
   write(level / "meshes" / "broken.mesh", "garbage");
   CMeshManager& cache = CMeshManager::getinstance();
   for (const char* name : {"missing", "broken"}) {
-    CStaticMesh* mesh = cache.getlevelmesh(name, MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT);
+    CStaticMesh* mesh = cache.getlevelmesh(name, D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
     ASSERT_NE(mesh, nullptr) << name;
     EXPECT_EQ(mesh->vertexcount(), 0u) << name;
-    EXPECT_EQ(cache.getlevelmesh(name, MESHUSAGE_WRITEONLY, MESHPOOL_DEFAULT), mesh) << name;
+    EXPECT_EQ(cache.getlevelmesh(name, D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT), mesh) << name;
   }
 }
 

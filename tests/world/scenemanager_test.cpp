@@ -10,17 +10,11 @@
 #include "world/logicbox.h"
 #include "world/logicobj.h"
 #include "world/tracker.h"
+#include "tests/support/vectorexpect.h"
 
 namespace {
 
 constexpr float eps = 1e-5f;
-
-#define EXPECT_VEC_NEAR(v, ex, ey, ez)   \
-  do {                                   \
-    EXPECT_NEAR((v).x, (ex), eps) << #v; \
-    EXPECT_NEAR((v).y, (ey), eps) << #v; \
-    EXPECT_NEAR((v).z, (ez), eps) << #v; \
-  } while (0)
 
 // An object with a body; inner holds the elements that apply to it.
 std::string boundobject(const std::string& name, const std::string& response, const std::string& inner = "") {

@@ -41,3 +41,16 @@ function enemies_killed_2()
   playmusic("main_theme")
   return 0
 end
+
+-- The trigger box "start" around the heroine's first steps.
+function OnEnterVolstart()
+  return 0
+end
+
+function OnExitVolstart()
+  return 0
+end
+
+function OnStayVolstart()
+  return 0
+end

@@ -1,0 +1,34 @@
+// Feeds any text to the scene loader as level 1's scene file, in a small level
+// of its own, then clears the scene and everything it handed to the other
+// managers, as the level's unload does.
+#include <fstream>
+
+#include "fuzzlevel.h"
+#include "render/lightmanager.h"
+#include "render/particlemanager.h"
+#include "scripting/scriptmanager.h"
+#include "world/gameworld.h"
+#include "world/scenegrid.h"
+#include "world/scenemanager.h"
+#include "world/spawnpoint.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzlevel::enterlevelfolder();
+  std::ofstream("data/level1/scene.xml", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  CSceneManager& scene = CSceneManager::getinstance();
+  scene.load();
+
+  scene.clear();
+  CScriptManager::getinstance().clear();
+  TLightManager::getinstance().clear();
+  TParticleManager::getinstance().clear();
+  CGameWorld& world = CGameWorld::getinstance();
+  for (TSpawnPoint* spawn : world.spawnpoints) delete spawn;
+  world.spawnpoints.clear();
+  world.playerspawns.clear();
+  delete world.terraingrid;
+  delete world.navigationgrid;
+  world.terraingrid = world.navigationgrid = nullptr;
+  return 0;
+}
