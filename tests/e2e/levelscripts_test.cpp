@@ -15,24 +15,12 @@
 
 namespace {
 
-// The heroine walks into the scene's trigger box of that name. A scene that
-// does not hold the box yet gets one where the level's script says it is,
-// as the scene loader would add it.
-void reach(PlayTest& play, const std::string& name, const D3DXVECTOR3& mines, const D3DXVECTOR3& maxes) {
-  CScriptManager& scripts = CScriptManager::getinstance();
-  LogicBox* box = scripts.gettrigger(name);
-  if (!box) {
-    box = new LogicBox;
-    box->name = name;
-    box->mines = mines;
-    box->maxes = maxes;
-    box->center = (mines + maxes) * 0.5f;
-    scripts.addtrigger(box);
-    box->reset();
-    box->on();
-    play.run(1);  // she is outside it: it reports her leaving once
-  }
+// The heroine arrives in the middle of the level's trigger box of that name.
+bool reach(PlayTest& play, const std::string& name) {
+  const LogicBox* box = CScriptManager::getinstance().gettrigger(name);
+  if (!box) return false;
   play.world().heroine->setpose((box->mines + box->maxes) * 0.5f, 0, false, false);
+  return true;
 }
 
 bool musicplaying(const std::string& track) {
@@ -57,14 +45,14 @@ TEST(LevelScripts, ALevelFadesInPlaysItsMusicSavesItsCheckpointAndLeadsToTheNext
   play.run(60);
   EXPECT_NEAR(screenluminosity, before + 0.06f, 0.002f);
 
-  reach(play, "l1_room2", D3DXVECTOR3(-5, -1, 18), D3DXVECTOR3(5, 4, 22));
+  ASSERT_TRUE(reach(play, "l1_room2"));
   play.run(2);
-  EXPECT_EQ(play.world().savegame.getposition(), D3DXVECTOR3(0, 0, 20));
+  EXPECT_EQ(play.world().savegame.getposition(), D3DXVECTOR3(0, 0, 8));
   EXPECT_EQ(play.world().savegame.getlevel(), 1);
   EXPECT_TRUE(musicplaying("sala1_combat"));
   EXPECT_TRUE(play.hud().addedcombat);
 
-  reach(play, "l1_end", D3DXVECTOR3(-5, -1, 40), D3DXVECTOR3(5, 4, 44));
+  ASSERT_TRUE(reach(play, "l1_end"));
   play.run(1);
   EXPECT_EQ(play.screen(), "loading");
   ASSERT_TRUE(play.rununtil("engine"));

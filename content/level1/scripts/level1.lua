@@ -7,7 +7,7 @@
 -- Trigger boxes of the scene that this script answers, along +z from the
 -- origin where the heroine starts:
 --   "l1_room2"  the way into the second room, whose enemies start the
---               combat music; a checkpoint at (0, 0, 20) facing +z
+--               combat music; a checkpoint at (0, 0, 8) facing +z
 --   "l1_end"    the far end of the last room: on to the next level
 
 function levelstart()
@@ -20,7 +20,7 @@ end
 delay("levelstart()", 0)
 
 function OnEnterVoll1_room2()
-  savecheckpoint(Point(0, 0, 20), 0, 100, 100, 0)
+  savecheckpoint(Point(0, 0, 8), 0, 100, 100, 0)
   playmusic("sala1_combat")
   addtips("combat")
   return 0
