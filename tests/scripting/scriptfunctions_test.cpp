@@ -1,9 +1,6 @@
 // The script functions of reporting, flow, the look of the world, sound and
 // the HUD, called from Lua in a loaded level: their exact console lines and
 // colours, and what each changes.
-#include <cmath>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "scripting/scriptmanager.h"
 #include "sound/soundmanager.h"
 #include "sound/soundtable.h"
+#include "tests/support/heardsounds.h"
 #include "tests/support/worldtest.h"
 
 namespace {
@@ -71,27 +69,7 @@ class ScriptFunctions : public WorldTest {
     lua_pop(L, 1);
     return value;
   }
-  // What the audio layer was asked since the last call, by effect name:
-  // "play <effect>", "pause <effect>", "music <share of the music volume>".
-  std::vector<std::string> sounds() {
-    CSoundManager& sound = CSoundManager::getinstance();
-    std::map<DWORD, std::string> names;
-    for (auto& [name, effect] : sound.effects) names[effect.second] = name;
-    std::vector<std::string> heard;
-    for (const TAudioCall& call : testing_audiocalls()) {
-      if (call.function == "BASS_ChannelPlay" && names.count(call.handle))
-        heard.push_back("play " + names[call.handle]);
-      else if (call.function == "BASS_ChannelPause" && names.count(call.handle))
-        heard.push_back("pause " + names[call.handle]);
-      else if (call.function == "BASS_ChannelSlideAttribute" && call.time == 2000) {
-        char level[16];
-        std::snprintf(level, sizeof level, "%.1f", call.value / sound.musicvolume);
-        heard.push_back(std::string("music ") + level);
-      }
-    }
-    testing_clearaudiocalls();
-    return heard;
-  }
+  std::vector<std::string> sounds() { return heardsounds(); }
 
   CConsole& console = CConsole::getinstance();
   CScriptManager& scripts = CScriptManager::getinstance();

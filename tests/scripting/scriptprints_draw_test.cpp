@@ -3,63 +3,56 @@
 // and the fonts are made once per face and height.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/gameparams.h"
-#include "platform/testing/graphics_readback.h"
 #include "render/device.h"
 #include "scripting/scriptfunctions.h"
 #include "scripting/scriptprints.h"
+#include "tests/platform/graphicstest.h"
 
 namespace {
 
 // White pixels of the back buffer inside a rectangle.
-int whitepixels(const ImageData& image, int left, int top, int right, int bottom) {
-  const ImageLevel& l = image.levels[0];
+int whitepixels(const graphicstest::Pixels& pixels, int left, int top, int right, int bottom) {
   int n = 0;
-  for (int y = top; y < bottom && y < static_cast<int>(l.height); ++y)
-    for (int x = left; x < right && x < static_cast<int>(l.width); ++x) {
-      const uint8_t* p = &l.bytes[(static_cast<size_t>(y) * l.width + x) * 4];
-      n += (p[0] > 200 && p[1] > 200 && p[2] > 200) ? 1 : 0;
+  for (int y = top; y < std::min(bottom, gameparams.height); ++y)
+    for (int x = left; x < std::min(right, gameparams.width); ++x) {
+      D3DCOLOR c = pixels.at(x, y);
+      n += ((c >> 16 & 0xff) > 200 && (c >> 8 & 0xff) > 200 && (c & 0xff) > 200) ? 1 : 0;
     }
   return n;
 }
 
-ImageData drawframe() {
+graphicstest::Pixels drawframe() {
   LPDIRECT3DDEVICE9 device = getdevice();
   device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1, 0);
   device->BeginScene();
   CScriptPrints::getinstance().render();
   device->EndScene();
-  ImageData image;
-  EXPECT_TRUE(testing_readbackbuffer(device, &image));
-  return image;
+  return graphicstest::Pixels(device);
 }
 
 }  // namespace
 
 TEST(ScriptPrints, ATextShowsOnTheNextFrameOnlyWithOneFontPerFaceAndHeight) {
-  WNDCLASSEXA wc{};
-  wc.cbSize = 48;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "script prints";
-  ASSERT_NE(RegisterClassExA(&wc), 0);
-  HWND window = CreateWindowExA(0, "script prints", "prints", WS_OVERLAPPEDWINDOW, 0, 0, gameparams.width,
-                                gameparams.height, nullptr, nullptr, nullptr, nullptr);
-  if (!window) GTEST_SKIP() << "no display";
-  ASSERT_TRUE(createdevice(window));
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(createdevice(graphicstest::window(gameparams.width, gameparams.height)));
   CScriptPrints& prints = CScriptPrints::getinstance();
   prints.clear();
 
   scriptfunctions::print("WWWW", 24, "Arial");
   scriptfunctions::print("WWWW", 24, "Arial");
   EXPECT_EQ(prints.pendingcount(), 2u) << "nothing is drawn during the update";
-  ImageData first = drawframe();
+  graphicstest::Pixels first = drawframe();
   const RECT& area = CScriptPrints::area;
   EXPECT_GT(whitepixels(first, area.left, area.top, gameparams.width, area.top + 30), 20);
   EXPECT_EQ(whitepixels(first, 0, 0, area.left, gameparams.height), 0) << "left of the print area";
   EXPECT_EQ(whitepixels(first, 0, area.top + 40, gameparams.width, gameparams.height), 0) << "below the text";
   EXPECT_EQ(prints.fontcount(), 1u);
 
-  ImageData second = drawframe();
+  graphicstest::Pixels second = drawframe();
   EXPECT_EQ(whitepixels(second, 0, 0, gameparams.width, gameparams.height), 0) << "a text shows once";
 
   scriptfunctions::print("W", 24, "Arial");
@@ -71,8 +64,6 @@ TEST(ScriptPrints, ATextShowsOnTheNextFrameOnlyWithOneFontPerFaceAndHeight) {
   prints.clear();
   EXPECT_EQ(prints.fontcount(), 0u);
   releasedevice();
-  DestroyWindow(window);
-  UnregisterClassA("script prints", nullptr);
 }
 
 TEST(ScriptPrints, TooManyTextsOrAnUnusableHeightAreRefused) {
