@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "render/staticmesh.h"
+#include "tests/support/raydown.h"
 
 namespace {
 
@@ -35,16 +36,9 @@ void checkphysics(CStaticMesh& mesh) {
       if (!(f > -1e6f && f < 1e6f)) return;
     }
   btBvhTriangleMeshShape shape(array.get(), true, true);
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world(&dispatcher, &broadphase, &configuration);
   btCollisionObject body;
   body.setCollisionShape(&shape);
-  world.addCollisionObject(&body);
-  btCollisionWorld::ClosestRayResultCallback hit(btVector3(0, 100, 0), btVector3(0, -100, 0));
-  world.rayTest(btVector3(0, 100, 0), btVector3(0, -100, 0), hit);
-  world.removeCollisionObject(&body);
+  rayheight(&body, 0, 0);
 }
 
 }  // namespace

@@ -4,13 +4,8 @@
 #include <fstream>
 
 #include "fuzzlevel.h"
-#include "render/lightmanager.h"
-#include "render/particlemanager.h"
-#include "scripting/scriptmanager.h"
-#include "world/gameworld.h"
-#include "world/scenegrid.h"
+#include "tests/support/clearscene.h"
 #include "world/scenemanager.h"
-#include "world/spawnpoint.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzlevel::enterlevelfolder();
@@ -19,16 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CSceneManager& scene = CSceneManager::getinstance();
   scene.load();
 
-  scene.clear();
-  CScriptManager::getinstance().clear();
-  TLightManager::getinstance().clear();
-  TParticleManager::getinstance().clear();
-  CGameWorld& world = CGameWorld::getinstance();
-  for (TSpawnPoint* spawn : world.spawnpoints) delete spawn;
-  world.spawnpoints.clear();
-  world.playerspawns.clear();
-  delete world.terraingrid;
-  delete world.navigationgrid;
-  world.terraingrid = world.navigationgrid = nullptr;
+  clearscene();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/support/raydown.h"
 #include "tests/world/scenefixture.h"
 #include "world/controllableobject.h"
 #include "world/logicbox.h"
@@ -165,16 +166,7 @@ TEST_F(SceneFixture, AMeshBoundingBecomesATriangleShapeAndItsSourceIsDeleted) {
   EXPECT_NE(scene().reports[0].find("self"), std::string::npos);
 
   // A ray from above finds the floor through the shape.
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world(&dispatcher, &broadphase, &configuration);
-  world.addCollisionObject(floor->getbody());
-  btCollisionWorld::ClosestRayResultCallback hit(btVector3(1, 10, 1), btVector3(1, -10, 1));
-  world.rayTest(btVector3(1, 10, 1), btVector3(1, -10, 1), hit);
-  world.removeCollisionObject(floor->getbody());
-  ASSERT_TRUE(hit.hasHit());
-  EXPECT_NEAR(hit.m_hitPointWorld.y(), 0, 1e-4);
+  EXPECT_NEAR(rayheight(floor->getbody(), 1, 1), 0, 1e-4);
 }
 
 TEST_F(SceneFixture, ElementsThatNameNothingAreSkippedWithAReport) {
