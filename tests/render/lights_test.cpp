@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/testlevel.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +34,7 @@ void advance(TLightManager& manager, float dt) {
 
 // A level of its own below the tests' data folder, with a lights file.
 struct LightsFixture : ::testing::Test {
-  static constexpr int level = 97;
+  int level = levelfortest();
   fs::path folder = fs::path("data") / ("level" + std::to_string(level));
   TLightManager& manager = TLightManager::getinstance();
 
