@@ -133,6 +133,10 @@ CXMLParser::CXMLParser() : stop(false), verbose(true) {}
 
 CXMLParser::~CXMLParser() = default;
 
+int CXMLParser::line() const {
+  return expat ? static_cast<int>(XML_GetCurrentLineNumber(static_cast<XML_Parser>(expat))) : 0;
+}
+
 bool CXMLParser::parsefile(const std::string& path) {
   FILE* file = win32_fopen(path, "r");
   if (!file) {
@@ -154,6 +158,7 @@ bool CXMLParser::parsestream(FILE* stream, const char* name) {
   XML_SetUserData(parser, this);
   XML_SetElementHandler(parser, onstart, onend);
   XML_SetCharacterDataHandler(parser, oncharacters);
+  expat = parser;
 
   std::vector<char> buffer(8192);
   bool result = false;
@@ -180,6 +185,7 @@ bool CXMLParser::parsestream(FILE* stream, const char* name) {
       break;
     }
   }
+  expat = nullptr;
   XML_ParserFree(parser);
   if (!result) debugprint(error);
   return result;

@@ -60,4 +60,11 @@ class CXMLParser {
   bool verbose;
   // The last error text; emptied when a stream parse starts.
   std::string error;
+
+  // The line of the file that the handler being run was called for (the line
+  // where its element starts or ends); 0 outside a parse.
+  int line() const;
+
+ private:
+  void* expat = nullptr;
 };

@@ -367,15 +367,11 @@ bool checkeffectprograms(const EffectFileData& data, const std::string& validato
 }
 
 bool buildeffects(const std::string& folder, const std::string& output, const std::string& validator,
-                  std::string* errors) {
+                  COutputs* outputs, std::string* errors) {
   EffectFileData data;
   if (!readeffectsources(folder, &data, errors)) return false;
   if (!checkeffectprograms(data, validator, errors)) return false;
-  std::vector<uint8_t> bytes = encodeeffectfile(data);
-  if (!writeifchanged(output, std::string(bytes.begin(), bytes.end()))) {
-    *errors = output + ": the effect file cannot be written\n";
-    return false;
-  }
+  outputs->add(output, encodeeffectfile(data));
   return true;
 }
 

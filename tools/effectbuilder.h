@@ -17,13 +17,14 @@
 #include <string>
 
 #include "platform/d3d/effect_file.h"
+#include "tools/datafiles.h"
 
 namespace databuilder {
 
 bool readeffectsources(const std::string& folder, EffectFileData* data, std::string* errors);
 bool checkeffectprograms(const EffectFileData& data, const std::string& validator, std::string* errors);
-// Both, then writes the effect file when its bytes changed.
+// Both, then adds the effect file's bytes under the data-relative path.
 bool buildeffects(const std::string& folder, const std::string& output, const std::string& validator,
-                  std::string* errors);
+                  COutputs* outputs, std::string* errors);
 
 }  // namespace databuilder

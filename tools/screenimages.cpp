@@ -82,7 +82,7 @@ class ImageReader : public CXMLParser {
   std::string faults;
 
  private:
-  void fail(const std::string& what) { faults += path + ": " + what + "\n"; }
+  void fail(const std::string& what) { faults += path + ":" + std::to_string(line()) + ": " + what + "\n"; }
   void colour(const CXMLAttributes& a, const char* name, uint32_t* out, const std::string& label) {
     if (!a.count(name)) return;
     if (!parsecolour(a.getstring(name, ""), out))
@@ -129,7 +129,8 @@ bool drawscreenimage(const TScreenImage& d, ImageData* image, std::string* error
   return true;
 }
 
-bool writescreenimages(const std::string& descriptions, const std::string& folder, std::string* errors) {
+bool makescreenimages(const std::string& descriptions, const std::string& folder, COutputs* outputs,
+                      std::string* errors) {
   std::vector<TScreenImage> images;
   if (!readscreenimages(descriptions, &images, errors)) return false;
   bool ok = true;
@@ -142,11 +143,15 @@ bool writescreenimages(const std::string& descriptions, const std::string& folde
       continue;
     }
     std::vector<uint8_t> bytes = d.format == "dds" ? encodedds(image) : encodetga(image, true);
-    const std::string path = folder + "/" + d.name + "." + d.format;
-    if (bytes.empty() || !writeifchanged(path, std::string(bytes.begin(), bytes.end()))) {
-      *errors += "cannot write " + path + "\n";
+    ImageData back;
+    std::string why;
+    const bool read = d.format == "dds" ? decodedds(bytes, &back, &why) : decodetga(bytes, &back, &why);
+    if (bytes.empty() || !read || back.levels.empty() || back.levels[0].bytes != image.levels[0].bytes) {
+      *errors += descriptions + ": image \"" + d.name + "\" does not read back: " + why + "\n";
       ok = false;
+      continue;
     }
+    outputs->add(folder + "/" + d.name + "." + d.format, bytes);
   }
   return ok;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/image_codec.h"
+#include "tools/datafiles.h"
 
 namespace databuilder {
 
@@ -40,8 +41,9 @@ struct TScreenImage {
 bool readscreenimages(const std::string& path, std::vector<TScreenImage>* images, std::string* errors);
 // Draws one image; false with the reason when its words do not fit.
 bool drawscreenimage(const TScreenImage& description, ImageData* image, std::string* error);
-// Reads, draws and writes every image into the folder, files that did not
-// change left as they are.
-bool writescreenimages(const std::string& descriptions, const std::string& folder, std::string* errors);
+// Reads and draws every image, each read back, and adds it under the
+// data-relative folder.
+bool makescreenimages(const std::string& descriptions, const std::string& folder, COutputs* outputs,
+                      std::string* errors);
 
 }  // namespace databuilder

@@ -3,31 +3,39 @@
 #include <iostream>
 
 #include "sound/soundtable.h"
-#include "tools/datafiles.h"
 #include "tools/soundencode.h"
 #include "tools/soundsynth.h"
 
 namespace databuilder {
 
-bool writesounds(const std::string& folder, double musicseconds) {
+bool makesounds(double musicseconds, COutputs* outputs, std::string* errors) {
   bool ok = true;
   for (int track = 0; track < SOUND_MUSICCOUNT; ++track) {
     std::string mp3 = encodemp3(synthmusic(track, musicseconds), MUSIC_RATE);
-    const std::string path = folder + "/" + SOUND_MUSICTRACKS[track] + ".mp3";
+    const std::string path = std::string("sound/") + SOUND_MUSICTRACKS[track] + ".mp3";
     if (mp3.empty()) {
-      std::cerr << "cannot make " << path << "\n";
+      *errors += path + ": the music cannot be encoded\n";
       ok = false;
       continue;
     }
-    ok = writeifchanged(path, mp3) && ok;
+    outputs->add(path, std::move(mp3));
   }
   for (int slot = 0; slot < SOUND_SLOTCOUNT; ++slot) {
     TEffectLoad how = effectload(slot);
     if (how == TEffectLoad::None) continue;
     const std::string name = SOUND_SLOTNAMES[slot];
-    std::string wav = encodewav8(syntheffect(name, how == TEffectLoad::Loop), EFFECT_RATE);
-    ok = writeifchanged(folder + "/" + name + ".wav", wav) && ok;
+    outputs->add("sound/" + name + ".wav", encodewav8(syntheffect(name, how == TEffectLoad::Loop), EFFECT_RATE));
   }
+  return ok;
+}
+
+bool writesounds(const std::string& folder, double musicseconds) {
+  COutputs outputs;
+  std::string errors;
+  bool ok = makesounds(musicseconds, &outputs, &errors);
+  if (!errors.empty()) std::cerr << errors;
+  for (const auto& [path, file] : outputs.files)
+    ok = writefile(folder + "/" + path.substr(std::string("sound/").size()), file.bytes) && ok;
   return ok;
 }
 

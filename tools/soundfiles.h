@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "tools/datafiles.h"
+
 namespace databuilder {
 
-// Music as "<track>.mp3" of musicseconds each, effects as "<name>.wav".
+// Music as "sound/<track>.mp3" of musicseconds each, effects as "sound/<name>.wav".
+bool makesounds(double musicseconds, COutputs* outputs, std::string* errors);
+// The same files written straight into a folder (for tests' own short data).
 bool writesounds(const std::string& folder, double musicseconds);
 
 }  // namespace databuilder

@@ -1,12 +1,15 @@
 #include "tests/support/worldtest.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "app/inputmanager.h"
 #include "platform/testing/clock.h"
 #include "platform/testing/input_script.h"
 #include "platform/testing/pad.h"
+#include "tests/support/testlevel.h"
 
 namespace {
 
@@ -47,6 +50,17 @@ void WorldTest::TearDown() {
   testing_setclock(nullptr);
   world.savegame = CSaveGame();
   std::remove(savepath.c_str());
+  if (!barefolder.empty()) std::filesystem::remove_all(barefolder);
+}
+
+void WorldTest::loadbare() {
+  const int level = levelfortest();
+  barefolder = "data/level" + std::to_string(level);
+  std::filesystem::create_directories(barefolder + "/scripts");
+  std::ofstream(barefolder + "/scene.xml") << "<scene center=\"0 0 0\" length=\"40\" width=\"40\"/>\n";
+  std::ofstream(barefolder + "/lights.xml") << "<lights>\r\n</lights>";
+  std::ofstream(barefolder + "/scripts/bare.lua") << "-- A level with nothing in it.\n";
+  load(level);
 }
 
 void WorldTest::load(int level) {

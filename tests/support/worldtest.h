@@ -6,7 +6,8 @@
 //   - the millisecond clock and the counter under the test's control (advance);
 //   - the save game written to a file of the test's own;
 //   - the random seed of the level load fixed (seed).
-// load() loads the level of that index into the world; the fixture unloads
+// load() loads the level of that index into the world (loadbare() an empty
+// one of the test's own); the fixture unloads
 // whatever is loaded when the test ends. For whole runs of the game's loop
 // use PlayTest (tests/support/playtest.h) instead.
 #pragma once
@@ -29,6 +30,10 @@ class WorldTest : public ::testing::Test {
   void TearDown() override;
 
   void load(int level = 1);
+  // Loads a level of the test's own, below the data folder, that holds an
+  // empty scene and one script: for tests of the world itself, which the data
+  // set's levels (their objects, spawn points and scripts) would disturb.
+  void loadbare();
   // Moves the clock on by that many milliseconds.
   void advance(uint32_t ms);
   uint32_t now() const;
@@ -53,4 +58,5 @@ class WorldTest : public ::testing::Test {
  private:
   std::vector<std::unique_ptr<TGameObj>> owned;
   std::vector<std::unique_ptr<GameState>> screens;
+  std::string barefolder;
 };

@@ -106,33 +106,35 @@ TEST_F(EffectSources, MistakesInTechniqueFilesAreReportedWithTheirLine) {
 TEST_F(EffectSources, AProgramThatDoesNotCompileFailsTheStepWithTheValidatorsText) {
   file("screen.fx", "technique A\n  pass\n    vertex quad.vert\n    fragment broken.frag\n");
   file("broken.frag", "out vec4 color;\nvoid main()\n{\n  color = vec4(missingname);\n}\n");
-  std::string output = (folder / "effects.fxo").string();
+  const std::string output = "effects.fxo";
+  databuilder::COutputs out;
   std::string errors;
-  EXPECT_FALSE(databuilder::buildeffects(folder.string(), output, MOSSVALE_GLSLANG, &errors));
+  EXPECT_FALSE(databuilder::buildeffects(folder.string(), output, MOSSVALE_GLSLANG, &out, &errors));
   EXPECT_NE(errors.find("broken.frag"), std::string::npos) << errors;
   EXPECT_NE(errors.find("missingname"), std::string::npos) << errors;
   EXPECT_NE(errors.find(":4"), std::string::npos) << "the line in the source: " << errors;
-  EXPECT_FALSE(fs::exists(output)) << "no effect file is written";
+  EXPECT_FALSE(out.has(output)) << "no effect file is made";
 
   // Programs that do not fit together fail too.
   file("screen.fx", "technique A\n  pass\n    vertex quad.vert\n    fragment wants.frag\n");
   file("wants.frag", "in vec3 normalfromvertex;\nout vec4 color;\nvoid main() { color = vec4(normalfromvertex, 1.0); }\n");
   errors.clear();
-  EXPECT_FALSE(databuilder::buildeffects(folder.string(), output, MOSSVALE_GLSLANG, &errors));
+  EXPECT_FALSE(databuilder::buildeffects(folder.string(), output, MOSSVALE_GLSLANG, &out, &errors));
   EXPECT_NE(errors.find("normalfromvertex"), std::string::npos) << errors;
 
   errors.clear();
-  EXPECT_FALSE(databuilder::buildeffects(folder.string(), output, "/no/such/glslangValidator", &errors));
+  EXPECT_FALSE(databuilder::buildeffects(folder.string(), output, "/no/such/glslangValidator", &out, &errors));
   EXPECT_NE(errors.find("glslang-tools"), std::string::npos) << errors;
 }
 
 TEST_F(EffectSources, GoodSourcesMakeAnEffectFileThatReadsBack) {
   file("screen.fx", techniques);
-  std::string output = (folder / "effects.fxo").string();
+  databuilder::COutputs out;
   std::string errors;
-  ASSERT_TRUE(databuilder::buildeffects(folder.string(), output, MOSSVALE_GLSLANG, &errors)) << errors;
-  std::ifstream in(output, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_TRUE(databuilder::buildeffects(folder.string(), "effects.fxo", MOSSVALE_GLSLANG, &out, &errors)) << errors;
+  ASSERT_TRUE(out.has("effects.fxo"));
+  const std::string& written = out.files["effects.fxo"].bytes;
+  std::vector<uint8_t> bytes(written.begin(), written.end());
   EffectFileData data;
   std::string error;
   ASSERT_TRUE(decodeeffectfile(bytes, &data, &error)) << error;

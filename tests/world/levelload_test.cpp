@@ -124,7 +124,7 @@ TEST_F(LevelLoad, SavesTheLevelAtTheOriginFacingAQuarterTurn) {
 
 TEST_F(LevelLoad, SeedsTheGeneratorFromTheSeam) {
   seed = 77;
-  load(1);
+  loadbare();
   int next = crand();  // nothing draws at a load without spawn points
   csrand(77);
   EXPECT_EQ(crand(), next);
@@ -146,7 +146,7 @@ TEST_F(LevelLoad, ResetsAndSwitchesOnEveryTriggerBox) {
 }
 
 TEST_F(LevelLoad, SpawnsNamedMinionsWhereTheSpawnPointsSay) {
-  load(1);
+  loadbare();
   TSpawnPoint* plain = addspawn("a", D3DXVECTOR3(1, 2, 3), 0.5f);
   TSpawnPoint* held = addspawn("b", D3DXVECTOR3(4, 0, 0), 0);
   held->noinit = true;
@@ -186,7 +186,7 @@ TEST_F(LevelLoad, SpawnsNamedMinionsWhereTheSpawnPointsSay) {
 
   // Numbers start again at the next load.
   world.unloadlevel();
-  load(1);
+  loadbare();
   addspawn("a", D3DXVECTOR3(0, 0, 0), 0);
   world.spawnminions();
   EXPECT_EQ(world.minions[0]->name, "minion0");
@@ -201,7 +201,7 @@ TEST_F(LevelLoad, PatrolPathsAreCopiesStartedAtARandomKnot) {
   auto* five = new TTracker("five");
   for (int i = 0; i < 5; ++i) five->addknot(D3DXVECTOR3(static_cast<float>(i), 0, 0));
   scripts.trackers["five"] = five;
-  load(1);
+  loadbare();
   std::set<int> starts;
   for (int i = 0; i < 40; ++i) {
     addspawn("p", D3DXVECTOR3(0, 0, 0), 0)->tracker = "five";
@@ -228,7 +228,7 @@ TEST_F(LevelLoad, PatrolPathsAreCopiesStartedAtARandomKnot) {
 }
 
 TEST_F(LevelLoad, ASecondLoadHoldsNothingOfTheFirst) {
-  load(1);
+  loadbare();
   // The scene's bodies and the heroine's.
   const int levelbodies = world.dynamicsworld->getNumCollisionObjects();
   addspawn("a", D3DXVECTOR3(0, 0, 0), 0);
@@ -236,7 +236,7 @@ TEST_F(LevelLoad, ASecondLoadHoldsNothingOfTheFirst) {
   world.addminionbody(0);
   EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), levelbodies + 1);
   world.unloadlevel();
-  load(1);
+  loadbare();
   EXPECT_TRUE(world.minions.empty());
   EXPECT_TRUE(world.spawnpoints.empty());
   // Only the scene's new bodies and the new heroine's.

@@ -83,7 +83,7 @@ TEST_F(PhysicsStep, FramesStepAtASixtiethWithAtMostSevenSteps) {
 }
 
 TEST_F(PhysicsStep, AMinionBodyJoinsAsACharacter) {
-  load(1);
+  loadbare();
   const int levelbodies = world.dynamicsworld->getNumCollisionObjects();
   auto* minion = new Minion(0);
   minion->setaicontroller(new aic_minion());

@@ -63,14 +63,14 @@ const std::vector<std::string> runningframe = {
 }  // namespace
 
 TEST_F(WorldFrame, RunsItsStepsInTheFixedOrder) {
-  load(1);
+  loadbare();
   record();
   world.update(0.02f);
   EXPECT_EQ(calls, runningframe);
 }
 
 TEST_F(WorldFrame, APauseOrATipStopsTheLevelButNotTheHudOrParticles) {
-  load(1);
+  loadbare();
   TParticleSystem* smoke = world.particles->createsystem("smoke", "m_vapor", D3DXVECTOR3(0, 0, 0),
                                                          D3DXVECTOR3(0, 0, 0), true, "common");
   manager->input->dx = 12;
@@ -95,7 +95,7 @@ TEST_F(WorldFrame, APauseOrATipStopsTheLevelButNotTheHudOrParticles) {
 }
 
 TEST_F(WorldFrame, FogStartStaysBelowTheFogEnd) {
-  load(1);
+  loadbare();
   world.tuning.fogstart = 200;
   world.tuning.fogend = 150;
   world.update(0.01f);
@@ -106,7 +106,7 @@ TEST_F(WorldFrame, FogStartStaysBelowTheFogEnd) {
 }
 
 TEST_F(WorldFrame, CornerStrengthJittersAtMostEvery50Ms) {
-  load(1);
+  loadbare();
   world.update(0.01f);
   int changes = 0;
   float last = world.tuning.cornersstrength;
@@ -125,7 +125,7 @@ TEST_F(WorldFrame, CornerStrengthJittersAtMostEvery50Ms) {
 }
 
 TEST_F(WorldFrame, ColoursEaseTowardTheirTargetsAndSnap) {
-  load(1);
+  loadbare();
   world.tuning.fogtarget = D3DXVECTOR3(0.55f, 0.3f, 0.1f);
   world.tuning.ambienttarget = D3DXVECTOR3(0.0549f, 0.05f, 0.05f);
   world.update(0.5f);
@@ -138,7 +138,7 @@ TEST_F(WorldFrame, ColoursEaseTowardTheirTargetsAndSnap) {
 }
 
 TEST_F(WorldFrame, GlowLevelsByKind) {
-  load(1);
+  loadbare();
   world.heroine->moveandsetyaw(D3DXVECTOR3(10, 0, 10), 0);
   // A fixed clock reading, 1000 ms on from the fixture's start.
   advance(1000);
@@ -165,7 +165,7 @@ TEST_F(WorldFrame, GlowLevelsByKind) {
 }
 
 TEST_F(WorldFrame, StillGlowsFlickerOnlyOnStaticObjects) {
-  load(1);
+  loadbare();
   std::vector<TGameObj*> still;
   for (int kind : {1, 4, 5}) still.push_back(glowing(kind, D3DXVECTOR3(0, 0, 0)));
   TGameObj* source = glowing(1, D3DXVECTOR3(0, 0, 0));
@@ -227,7 +227,7 @@ TEST_F(WorldFrame, EveryKillMilestoneReachedFiresOnceInOrder) {
 }
 
 TEST_F(WorldFrame, AQueuedMinionIsDeletedOnceAndForgotten) {
-  load(1);
+  loadbare();
   const int levelbodies = world.dynamicsworld->getNumCollisionObjects();
   auto* spawn = new TSpawnPoint();
   spawn->name = "s";

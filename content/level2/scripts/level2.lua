@@ -4,19 +4,78 @@
 -- since scripts run before the scene exists.
 --
 -- Trigger boxes of the scene that this script answers:
---   "l2_platforms"  the room of the linked platforms: a checkpoint at
---                   (0, 0, 15) facing +z, and the flower tips
---   "l2_end"        beyond the last platform: on to the next level
+--   "start"            around the heroine's first steps
+--   "l2_flower"        beside the flower that tilts aside to let her pass
+--   "l2_puzzleflower"  beside the flower that sinks and rises
+--   "l2_platforms"     the room of the linked platforms: a checkpoint at
+--                      (0, 0, 15) facing +z, and the flower tips
+--   "l2_end"           beyond the last platform: on to the next level
+-- The switches "Switch00", "Switch01" and "Switch03" call the functions of
+-- their names when they are kicked: each starts its platform's move.
 -- This level has no kill milestones.
 
 function levelstart()
   fade(1)
   showhud()
   playmusic("puzzle")
+  setambientlightcolor(Point(0.08, 0.08, 0.1))
   return 0
 end
 
 delay("levelstart()", 0)
+
+function OnEnterVolstart()
+  return 0
+end
+
+function OnExitVolstart()
+  return 0
+end
+
+-- The switch on platform B, the one between the two shafts.
+function Switch00()
+  return command("platformB", "premove")
+end
+
+-- The switch on platform C, the one that starts at the bottom.
+function Switch01()
+  return command("platformC", "premove")
+end
+
+-- The switch on platform A, the one that starts at the top.
+function Switch03()
+  return command("platformA", "premove")
+end
+
+-- The flower tilts to the other side each time the heroine comes near.
+function OnEnterVoll2_flower()
+  local state = stateof("l2_flower")
+  if state == "idleright" then
+    command("l2_flower", "switchleft")
+  elseif state == "idleleft" then
+    command("l2_flower", "switchright")
+  end
+  return 0
+end
+
+function OnExitVoll2_flower()
+  return 0
+end
+
+-- The puzzle flower rises when it is down and sinks when it is up.
+function OnEnterVoll2_puzzleflower()
+  local state = stateof("l2_puzzleflower")
+  if state == "idledown" then
+    command("l2_puzzleflower", "switchup")
+  elseif state == "idleup" then
+    command("l2_puzzleflower", "switchdown")
+  end
+  return 0
+end
+
+function OnExitVoll2_puzzleflower()
+  return 0
+end
 
 function OnEnterVoll2_platforms()
   savecheckpoint(Point(0, 0, 15), 0, 100, 100, 0)
@@ -24,7 +83,15 @@ function OnEnterVoll2_platforms()
   return 0
 end
 
+function OnExitVoll2_platforms()
+  return 0
+end
+
 function OnEnterVoll2_end()
   nextroom()
+  return 0
+end
+
+function OnExitVoll2_end()
   return 0
 end

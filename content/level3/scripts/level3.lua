@@ -1,11 +1,20 @@
--- Level 3: lifts and deployable stairs.
+-- Level 3: lifts and deployable stairs, a second door and a trapdoor.
 --
 -- The level starts dark; its start is queued for the level's first update,
 -- since scripts run before the scene exists.
 --
 -- Trigger boxes of the scene that this script answers:
---   "l3_lift"  the foot of the lift: a checkpoint at (0, 0, 18) facing +z
---   "l3_end"   the top of the stairs: on to the next level
+--   "start"        around the heroine's first steps
+--   "l3_cellar"    on the trapdoor: it opens under her, and closes once she
+--                  has gone
+--   "l3_door"      before the door across the hall: it opens
+--   "l3_hands"     on the shuttle to the west ledge: it starts shuttling
+--   "l3_lift"      the foot of the lift: a checkpoint at (0, 0, 18) facing +z
+--   "l3_ride"      on the lift at the bottom: up to the upper floor
+--   "l3_ride_top"  on the lift at the top: back down
+--   "l3_end"       the top of the stairs: on to the next level
+-- The switch "Switchl3_platlever" sinks its pad to the lower floor; the lever
+-- "l3_stairs_lever" brings the stairs out of the north wall (and back in).
 
 function levelstart()
   fade(1)
@@ -16,13 +25,93 @@ end
 
 delay("levelstart()", 0)
 
+function OnEnterVolstart()
+  return 0
+end
+
+function OnExitVolstart()
+  return 0
+end
+
+function OnEnterVoll3_cellar()
+  command("l3_hatch", "open")
+  return 0
+end
+
+-- Every box the heroine is not in reports "left" on the level's first frame,
+-- so only a hatch that was opened closes again.
+function OnExitVoll3_cellar()
+  if stateof("l3_hatch") == "idleopened" then command("l3_hatch", "close") end
+  return 0
+end
+
+function OnEnterVoll3_door()
+  if stateof("l3_door") ~= "idleopened" then command("l3_door", "open") end
+  return 0
+end
+
+function OnExitVoll3_door()
+  return 0
+end
+
+function OnEnterVoll3_hands()
+  local state = stateof("l3_hands")
+  if state == "idleup" or state == "idledown" then command("l3_hands", "up") end
+  return 0
+end
+
+function OnExitVoll3_hands()
+  return 0
+end
+
 function OnEnterVoll3_lift()
   savecheckpoint(Point(0, 0, 18), 0, 100, 100, 0)
   return 0
 end
 
+function OnExitVoll3_lift()
+  return 0
+end
+
+function OnEnterVoll3_ride()
+  if stateof("l3_elevator") == "idledown" then command("l3_elevator", "up") end
+  return 0
+end
+
+function OnExitVoll3_ride()
+  return 0
+end
+
+function OnEnterVoll3_ride_top()
+  if stateof("l3_elevator") == "idleup" then command("l3_elevator", "down") end
+  return 0
+end
+
+function OnExitVoll3_ride_top()
+  return 0
+end
+
+-- The switch riding on the pad east of the upper floor.
+function Switchl3_platlever()
+  return command("l3_platlever", "down")
+end
+
+-- The first kick brings the stairs out, the next one takes them back in.
+function l3_stairs_lever()
+  if timespressed("l3_stairs_lever") % 2 == 0 then
+    command("l3_stairs", "deployfence")
+  else
+    command("l3_stairs", "retract")
+  end
+  return 0
+end
+
 function OnEnterVoll3_end()
   nextroom()
+  return 0
+end
+
+function OnExitVoll3_end()
   return 0
 end
 
@@ -36,11 +125,13 @@ function enemies_killed_2()
 end
 
 function enemies_killed_3()
+  setmusiclevel(0.7)
   return 0
 end
 
 -- Every enemy of the level has fallen: the music calms down.
 function enemies_killed_4()
+  setmusiclevel(1)
   playmusic("warm")
   return 0
 end

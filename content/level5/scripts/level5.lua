@@ -1,9 +1,12 @@
 -- Level 5: props and teleports.
 --
 -- The level starts dark; its start is queued for the level's first update,
--- since scripts run before the scene exists.
+-- since scripts run before the scene exists. The machines of the workshop
+-- have a script of their own, machines.lua.
 --
 -- Trigger boxes of the scene that this script answers:
+--   "start"         around the heroine's first steps
+--   "l5_machines"   the workshop's entrance: its machines start (machines.lua)
 --   "l5_teleports"  the room of the teleport spots: a checkpoint at
 --                   (0, 0, 20) facing +z
 --   "l5_end"        beyond the last teleport: on to the next level
@@ -12,18 +15,35 @@ function levelstart()
   fade(1)
   showhud()
   playmusic("sala5")
+  setcolorcor(Point(1, 0.95, 0.9))
   return 0
 end
 
 delay("levelstart()", 0)
+
+function OnEnterVolstart()
+  return 0
+end
+
+function OnExitVolstart()
+  return 0
+end
 
 function OnEnterVoll5_teleports()
   savecheckpoint(Point(0, 0, 20), 0, 100, 100, 0)
   return 0
 end
 
+function OnExitVoll5_teleports()
+  return 0
+end
+
 function OnEnterVoll5_end()
   nextroom()
+  return 0
+end
+
+function OnExitVoll5_end()
   return 0
 end
 

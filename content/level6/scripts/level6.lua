@@ -5,8 +5,10 @@
 -- since scripts run before the scene exists.
 --
 -- Trigger boxes of the scene that this script answers:
+--   "start"      around the heroine's first steps
 --   "l6_poison"  where the poison starts to rise: the race and its meter
---   "l6_boss"    the boss's hall: a checkpoint at (0, 12, 40) facing +z
+--   "l6_boss"    the boss's hall: a checkpoint at (0, 12, 40) facing +z; the
+--                poison stops and the boss (minion 0) wakes
 --   "l6_end"     the way out of the boss's hall: on to the ending
 -- This level has no kill milestones.
 
@@ -19,9 +21,32 @@ end
 
 delay("levelstart()", 0)
 
+function OnEnterVolstart()
+  return 0
+end
+
+function OnExitVolstart()
+  return 0
+end
+
 function OnEnterVoll6_poison()
-  playmusic("rollercoaster")
-  showrollercoasterhud()
+  if stateof("raising_poison") == "idlebottom" then
+    playmusic("rollercoaster")
+    showrollercoasterhud()
+    command("raising_poison", "raise")
+  end
+  return 0
+end
+
+function OnExitVoll6_poison()
+  return 0
+end
+
+-- The boss is woken once: it sleeps in "disabled" until this call.
+function wakeboss()
+  if not getminion then return 0 end
+  local boss = getminion(0)
+  if boss and boss:getstate() == "disabled" then boss:changestate("wakeup") end
   return 0
 end
 
@@ -29,10 +54,22 @@ function OnEnterVoll6_boss()
   hiderollercoasterhud()
   savecheckpoint(Point(0, 12, 40), 0, 100, 100, 0)
   playmusic("final_boss")
+  -- Entering "idlebottom" stops the poison where it has risen to.
+  command("raising_poison", "idlebottom")
+  camshake(0, 0.2, 0, 2, 1000)
+  wakeboss()
+  return 0
+end
+
+function OnExitVoll6_boss()
   return 0
 end
 
 function OnEnterVoll6_end()
   nextroom()
+  return 0
+end
+
+function OnExitVoll6_end()
   return 0
 end

@@ -1,0 +1,34 @@
+-- Level 5: the machines of the workshop, which start when the heroine walks
+-- in, and the lever that lights the altar and raises the big door.
+
+function OnEnterVoll5_machines()
+  if stateof("l5_gear") == "stopped" then
+    command("l5_gear", "spinningleft")
+    command("l5_helix", "rotatingright")
+    -- The helix with the lamp sets its lamp swinging, and the lamp its spheres.
+    command("l5_helixlamp", "rotatingleft")
+    command("l5_ball", "startmoving")
+    command("l5_arm1", "start")
+    command("l5_arm2", "start")
+    playsound("Engranaje 02")
+  end
+  return 0
+end
+
+function OnExitVoll5_machines()
+  return 0
+end
+
+-- The altar lights up and the big door rises; a second kick puts both out.
+function l5_lever()
+  if timespressed("l5_lever") % 2 == 0 then
+    command("l5_altar", "active")
+    command("l5_bigdoor", "open")
+    setlightsintensity(1.3)
+  else
+    command("l5_altar", "inactive")
+    command("l5_bigdoor", "close")
+    setlightsintensity(1)
+  end
+  return 0
+end
