@@ -1,4 +1,4 @@
--- Level 1: walking, jumping, burying, a lever and a door.
+-- Level 1, "The Mossy Gate": walking, jumping, burying, a lever and a door.
 --
 -- The level starts dark (entering it sets the screen's luminosity to -1).
 -- Scripts run before the scene exists, so the start of the level is queued
