@@ -12,7 +12,7 @@
 #include "platform/testing/recording.h"
 #include "render/device.h"
 #include "render/frame.h"
-#include "render/worldframetime.h"
+#include "world/gameworld.h"
 
 namespace {
 
@@ -233,12 +233,12 @@ TEST(Easing, ApproachSnapsWithinFiveThousandths) {
       {0.0f, 1.0f, 0.1f, true, 0.0f, 0.0f, false},
   };
   for (const Case& c : cases) {
-    setworldframetime(c.worldtime);
+    CGameWorld::getinstance().frametime = c.worldtime;
     float value = c.from;
     EXPECT_EQ(approachfloat(&value, c.target, c.rate, c.scaled), c.arrived) << c.from << " to " << c.target;
     EXPECT_FLOAT_EQ(value, c.expected) << c.from << " to " << c.target;
   }
-  setworldframetime(0.5f);
+  CGameWorld::getinstance().frametime = 0.5f;
   D3DXVECTOR3 v(0, 1, 0.998f);
   EXPECT_FALSE(approachvector(&v, 1, 0, 1, 0.2f));
   EXPECT_FLOAT_EQ(v.x, 0.1f);
@@ -246,7 +246,7 @@ TEST(Easing, ApproachSnapsWithinFiveThousandths) {
   EXPECT_EQ(v.z, 1.0f);
   D3DXVECTOR3 there(1, 2, 3);
   EXPECT_TRUE(approachvector(&there, 1, 2, 3, 0.2f));
-  setworldframetime(0);
+  CGameWorld::getinstance().frametime = 0;
 }
 
 TEST(RandomHelpers, DrawTheGeneratorInTheirOrder) {
