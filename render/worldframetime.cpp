@@ -1,6 +1,0 @@
-#include "render/worldframetime.h"
-
-#include "world/gameworld.h"
-
-float worldframetime() { return CGameWorld::getinstance().frametime; }
-void setworldframetime(float seconds) { CGameWorld::getinstance().frametime = seconds; }
