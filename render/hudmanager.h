@@ -13,6 +13,8 @@ class CHudManager {
   void load();
   // Placeholder: the layers have no alphas to ease yet.
   void update() {}
+  // Placeholder: the layers have no textures to draw yet.
+  void render() {}
   // Placeholder: there are no tip lists to empty yet.
   void clear() {}
 
