@@ -61,12 +61,14 @@ HRESULT TRenderTargetSet::bind() {
   for (uint32_t i = 0; i < count; ++i) device->SetRenderTarget(i, colorsurfaces[i]);
   HRESULT hr = device->BeginScene();
   if (FAILED(hr)) restore();
+  else bound = true;
   return hr;
 }
 
 void TRenderTargetSet::unbind() {
   LPDIRECT3DDEVICE9 device = getdevice();
-  if (!device) return;
+  if (!device || !bound) return;
+  bound = false;
   device->EndScene();
   restore();
 }

@@ -23,7 +23,8 @@ class TRenderTargetSet {
   // flag and with a depth format other than 0 the set makes its own depth.
   bool create(int32_t width, int32_t height, D3DFORMAT colorformat, D3DFORMAT depthformat, bool keepcurrentdepth,
               uint32_t count);
-  // Returns the device's scene begin.
+  // Returns the device's scene begin; a set without all its textures binds
+  // nothing and fails, and a refused scene begin puts the targets back.
   HRESULT bind();
   void unbind();
   // Null when the set has no such texture.
@@ -49,4 +50,6 @@ class TRenderTargetSet {
  private:
   // Puts back what bind saved.
   void restore();
+  // Between a bind that succeeded and its unbind; an unbind without it does nothing.
+  bool bound = false;
 };
