@@ -4,9 +4,16 @@
 // point lights and their vertex stream.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "app/gameparams.h"
+#include "characters/minion.h"
+#include "platform/d3d/effect_file.h"
 #include "platform/d3d/resources.h"
 #include "platform/testing/recording.h"
 #include "render/device.h"
@@ -41,6 +48,30 @@ std::ostream& operator<<(std::ostream& out, const Pass& p) {
 }
 
 std::string label(IUnknown* object) { return object ? resourcelabel(object) : "null"; }
+
+// The textures a program reads: its sampler uniforms outside the #ifdef
+// branches that its defines leave out.
+std::set<std::string> samplersof(const std::string& source) {
+  static const std::regex sampler(R"(uniform\s+sampler2D\s+(\w+))");
+  std::set<std::string> defined, found;
+  std::vector<bool> active;
+  auto on = [&] { return std::find(active.begin(), active.end(), false) == active.end(); };
+  std::istringstream lines(source);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string word, name;
+    words >> word >> name;
+    if (word == "#define" && on()) defined.insert(name);
+    else if (word == "#ifdef") active.push_back(defined.count(name) != 0);
+    else if (word == "#ifndef") active.push_back(defined.count(name) == 0);
+    else if (word == "#else" && !active.empty()) active.back() = !active.back();
+    else if (word == "#endif" && !active.empty()) active.pop_back();
+    std::smatch m;
+    if (on() && std::regex_search(line, m, sampler)) found.insert(m[1]);
+  }
+  return found;
+}
 
 class Frame : public ::testing::Test {
  protected:
@@ -159,6 +190,99 @@ TEST_F(Frame, WithoutTheCharactersSwitchOnlyTheZMapDrawsTheHeroine) {
   EXPECT_EQ(drawn[1].techniques, std::vector<std::string>{"GBufferTech"});
   EXPECT_EQ(drawn[4].techniques, (std::vector<std::string>{"CompositeTech", "CompositeParticlesStencilTech"}));
   play.engine().characters = true;
+}
+
+// A technique never samples a texture that is bound as one of the targets it
+// draws into: every texture parameter its programs read is checked against
+// the targets at each of its draws.
+TEST_F(Frame, NoTechniqueReadsATextureItDrawsInto) {
+  std::ifstream file("data/effects.fxo", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EffectFileData data;
+  std::string error;
+  ASSERT_TRUE(decodeeffectfile(bytes, &data, &error)) << error;
+  std::map<std::string, std::set<std::string>> reads;
+  for (const EffectTechnique& t : data.techniques)
+    for (const EffectPass& pass : t.passes)
+      for (int program : {pass.vertexprogram, pass.fragmentprogram})
+        for (const std::string& s : samplersof(data.programs[program].source)) reads[t.name].insert(s);
+  ASSERT_FALSE(reads["AddBlurTexturesTech2"].empty());
+  EXPECT_EQ(reads["HorBlurTechMRT"].count("diffuse_texture"), 0u);
+
+  ASSERT_TRUE(play.enterlevel(1));
+  play.run(2);
+  std::map<std::string, std::string> parameters;
+  std::vector<std::string> targets(4, "null");
+  std::string technique;
+  size_t draws = 0;
+  for (const RecordedCall& call : play.drawn().calls) {
+    std::istringstream words(call.text);
+    std::string name, a, b;
+    words >> name >> a >> b;
+    if (name == "effect.SetTexture") parameters[a] = b;
+    else if (name == "SetRenderTarget") targets[std::stoi(a)] = b.substr(0, b.find('.'));
+    else if (name == "effect.SetTechnique") technique = a;
+    else if ((name == "DrawPrimitiveUP" || name == "DrawIndexedPrimitive") && reads.count(technique)) {
+      ++draws;
+      for (const std::string& sampler : reads[technique]) {
+        auto given = parameters.find(sampler);
+        if (given == parameters.end() || given->second == "null") continue;
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), given->second), 0)
+            << technique << " reads " << sampler << " (" << given->second << ") while drawing into it";
+      }
+    }
+  }
+  EXPECT_GT(draws, 15u);
+}
+
+// Each character is drawn in the passes of its technique, heroine first; the
+// heroine's outline has the tuning's thickness, every minion's 0.018.
+TEST_F(Frame, CharactersAreDrawnHeroineFirstAndMinionsGetAFixedOutline) {
+  ASSERT_TRUE(play.enterlevel(1));
+  play.world().tuning.borderthickness = 0.04f;
+  play.world().minions.push_back(new Minion(0));
+  play.world().minions.push_back(new Minion(1));
+  play.run(1);
+  std::vector<std::string> composite;
+  std::string technique, thickness;
+  for (const RecordedCall& call : play.drawn().calls) {
+    if (call.name() == "effect.SetTechnique") technique = call.text.substr(20);
+    if (call.text.rfind("effect.SetFloat border_thickness ", 0) == 0) thickness = call.text.substr(33);
+    if (call.name() == "effect.Begin" && technique.rfind("CompositeSkin", 0) == 0)
+      composite.push_back(technique + (technique == "CompositeSkinBorderTech" ? " " + thickness : ""));
+  }
+  EXPECT_EQ(composite, (std::vector<std::string>{"CompositeSkinStencilTech", "CompositeSkinStencilTech",
+                                                 "CompositeSkinStencilTech", "CompositeSkinBorderTech 0.04",
+                                                 "CompositeSkinBorderTech 0.018", "CompositeSkinBorderTech 0.018"}));
+}
+
+// The lights bar's display of light volumes: the selected light's volume at
+// its place and size, in wireframe without culling or depth writes, which are
+// put back afterwards.
+TEST_F(Frame, TheSelectedLightsVolumeShowsInWireframe) {
+  ASSERT_TRUE(play.enterlevel(1));
+  play.engine().showlightvolumes = true;
+  play.run(1);
+  play.engine().showlightvolumes = false;
+  const TLight& light = TLightManager::getinstance().lights.at(0);
+  std::vector<std::string> shown;
+  bool incomposite = false;
+  for (const RecordedCall& call : play.drawn().calls) {
+    if (call.name() == "effect.SetTechnique") incomposite = call.text == "effect.SetTechnique CompositeParticlesStencilTech";
+    if (call.name() == "EndScene") incomposite = false;
+    if (!incomposite) continue;
+    if (call.name() == "SetRenderState") shown.push_back(call.text.substr(15));
+    if (call.name() == "DrawIndexedPrimitive") shown.push_back("draw");
+    if (call.text == "SetTransform WORLD") {
+      ASSERT_EQ(call.floats.size(), 16u);
+      EXPECT_FLOAT_EQ(call.floats[0], light.currentmaxradius);
+      EXPECT_FLOAT_EQ(call.floats[13], light.position.y);
+    }
+  }
+  const std::vector<std::string> wanted = {"FILLMODE WIREFRAME", "CULLMODE NONE", "ZWRITEENABLE FALSE", "draw",
+                                           "ZWRITEENABLE TRUE", "CULLMODE CW", "FILLMODE SOLID"};
+  EXPECT_TRUE(std::search(shown.begin(), shown.end(), wanted.begin(), wanted.end()) != shown.end())
+      << ::testing::PrintToString(shown);
 }
 
 // Colours beyond [0, 1] clear to full or none: 1.2 is not its wrapped low byte.
