@@ -26,6 +26,16 @@ struct FineTimer {
 
 void setvector(LPD3DXEFFECT effect, const char* name, const D3DXVECTOR3& v) { effect->SetFloatArray(name, &v.x, 3); }
 
+// The world's current fog and glow fog.
+void setfog(LPD3DXEFFECT effect, const TRenderTuning& t) {
+  setvector(effect, "fog_color", t.fogcolor);
+  effect->SetFloat("fog_start", t.fogstart);
+  effect->SetFloat("fog_end", t.fogend);
+  setvector(effect, "glow_fog_color", t.glowfogcolor);
+  effect->SetFloat("glow_fog_start", t.glowfogstart);
+  effect->SetFloat("glow_fog_end", t.glowfogend);
+}
+
 }  // namespace
 
 void GSEngine::render() {
@@ -76,12 +86,7 @@ void GSEngine::setsharedparams() {
   setvector(effect, "light_pos_world", camera->eye);
   setvector(effect, "light_front_world", camera->front);
   effect->SetFloat("fresnel_opacity", t.fresnelopacity);
-  setvector(effect, "fog_color", t.fogcolor);
-  effect->SetFloat("fog_start", t.fogstart);
-  effect->SetFloat("fog_end", t.fogend);
-  setvector(effect, "glow_fog_color", t.glowfogcolor);
-  effect->SetFloat("glow_fog_start", t.glowfogstart);
-  effect->SetFloat("glow_fog_end", t.glowfogend);
+  setfog(effect, t);
   setvector(effect, "border_color", t.bordercolor);
   effect->SetFloat("border_thickness", t.borderthickness);
   effect->SetFloatArray("rcpFrame", rcpframe, 2);
@@ -111,12 +116,7 @@ void GSEngine::setpassparams(GameCamera* camera, GameCamera* light) {
   }
   effect->SetTexture("zmap_texture", zmap.gettexture());
   effect->SetTexture("noise_texture", noise);
-  setvector(effect, "fog_color", t.fogcolor);
-  effect->SetFloat("fog_start", t.fogstart);
-  effect->SetFloat("fog_end", t.fogend);
-  setvector(effect, "glow_fog_color", t.glowfogcolor);
-  effect->SetFloat("glow_fog_start", t.glowfogstart);
-  effect->SetFloat("glow_fog_end", t.glowfogend);
+  setfog(effect, t);
   setvector(effect, "shadow_color", t.shadowcolor);
 }
 

@@ -13,6 +13,20 @@
 #include "render/staticmesh.h"
 #include "world/gameworld.h"
 
+namespace {
+
+// A light's volume (a unit sphere) scaled by its current reach, at its place.
+D3DXMATRIX volumeplacement(const TLight& light) {
+  D3DXMATRIX scale, move, placed;
+  float r = light.currentmaxradius;
+  D3DXMatrixScaling(&scale, r, r, r);
+  D3DXMatrixTranslation(&move, light.position.x, light.position.y, light.position.z);
+  D3DXMatrixMultiply(&placed, &scale, &move);
+  return placed;
+}
+
+}  // namespace
+
 D3DXMATRIX shadowbias() {
   D3DXMATRIX bias;
   D3DXMatrixIdentity(&bias);
@@ -107,11 +121,7 @@ void TDeferredRenderer::drawpointlights(GameCamera& camera) {
       effect->SetFloatArray("light_color", &light.shadercolor.x, 3);
       effect->SetFloat("light_min_radius", light.currentminradius);
       effect->SetFloat("light_max_radius", light.currentmaxradius);
-      D3DXMATRIX scale, move, placed;
-      float r = light.currentmaxradius;
-      D3DXMatrixScaling(&scale, r, r, r);
-      D3DXMatrixTranslation(&move, p.x, p.y, p.z);
-      D3DXMatrixMultiply(&placed, &scale, &move);
+      D3DXMATRIX placed = volumeplacement(light);
       effect->SetMatrix("world", &placed);
       effect->SetMatrix("view_projection", &camera.viewprojection);
       effect->CommitChanges();
@@ -186,11 +196,7 @@ void TDeferredRenderer::drawlightvolumes() {
   setrenderstateifdifferent(device, D3DRS_ZWRITEENABLE, FALSE);
   for (size_t i = 0; i < lights.size(); ++i) {
     const TLight& light = lights[i];
-    D3DXMATRIX scale, move, placed;
-    float r = light.currentmaxradius;
-    D3DXMatrixScaling(&scale, r, r, r);
-    D3DXMatrixTranslation(&move, light.position.x, light.position.y, light.position.z);
-    D3DXMatrixMultiply(&placed, &scale, &move);
+    D3DXMATRIX placed = volumeplacement(light);
     device->SetTransform(D3DTS_WORLD, &placed);
     if (static_cast<int>(i) == selected && light.volumemesh) light.volumemesh->draw();
   }

@@ -4,11 +4,13 @@
 // pixels only. The pictures are saved beside the build ("frame_level<n>.tga").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "app/gameparams.h"
+#include "cameras/cameramanager.h"
 #include "render/device.h"
 #include "render/lightmanager.h"
 #include "tests/support/playtest.h"
@@ -140,6 +142,38 @@ TEST_F(LevelFrame, WithoutBloomAndGlowTheFinalImageIsTheCompositeAndItsParticles
   t.bloomopacity = t.glowopacity = 0;
   compare(&largest, &brighter);
   EXPECT_LE(largest, 1.5f / 255);
+}
+
+// With a z-map that stands in front of everything, all that the light camera
+// (above the heroine, looking down at her) sees is in its shadow, at the
+// shadow opacity, and nothing it does not see.
+TEST_F(LevelFrame, TheShadowFallsWhereTheZMapHidesTheFloorFromTheLightCamera) {
+  playsecond(1);
+  GSEngine& engine = play->engine();
+  LPDIRECT3DDEVICE9 device = getdevice();
+  engine.setsharedparams();
+  ASSERT_TRUE(SUCCEEDED(engine.zmap.bind()));
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000, 1.0f, 0);
+  engine.zmap.unbind();
+  engine.deferred.renderframe();
+  Picture shadow = screenshots::target(engine.deferred.shadowtarget.gettexture());
+  ASSERT_EQ(shadow.width, width);
+  screenshots::save(shadow, "frame_shadow");
+  // Where a floor point shows on the screen.
+  GameCamera* camera = CameraManager::getinstance().getcurrentcamera();
+  auto shadowat = [&](float x, float z) {
+    D3DXVECTOR3 p(x, 0, z), screen;
+    D3DXVec3TransformCoord(&screen, &p, &camera->viewprojection);
+    int px = static_cast<int>((screen.x + 1) / 2 * width), py = static_cast<int>((1 - screen.y) / 2 * height);
+    EXPECT_TRUE(px >= 0 && px < width && py >= 0 && py < height) << x << ", " << z << " is off the screen";
+    return shadow.at(std::clamp(px, 0, width - 1), std::clamp(py, 0, height - 1))[0];
+  };
+  float opacity = play->world().tuning.shadowopacity;
+  EXPECT_NEAR(shadowat(0, 0), opacity, 2.0f / 255);
+  EXPECT_NEAR(shadowat(1, 1), opacity, 2.0f / 255);
+  EXPECT_NEAR(shadowat(8, 8), 0, 1.0f / 255);
+  EXPECT_NEAR(shadowat(-8, 8), 0, 1.0f / 255);
+  EXPECT_NEAR(shadow.mean(0, 0, 1, 0.1f)[0], 0, 1.0f / 255);  // the sky
 }
 
 // Level 1's floor near the camera lies within the fog's start; the sky beyond
