@@ -1,7 +1,8 @@
 // The level's frame: the shadow z-map, the deferred G-buffer, lights, shadow
 // and composite, the post-processing chain into the final image, then on the
-// back buffer the anti-aliased final image and the HUD, and the present. Every
-// pass before the back buffer draws into a render-target set of its own.
+// back buffer the anti-aliased final image, the HUD, the texts that scripts
+// printed and the console, and the present. Every pass before the back buffer
+// draws into a render-target set of its own.
 #include "app/agentlook.h"
 #include "app/gsengine.h"
 #include "cameras/cameramanager.h"
@@ -13,6 +14,8 @@
 #include "render/frame.h"
 #include "render/hudmanager.h"
 #include "render/particlemanager.h"
+#include "scripting/console.h"
+#include "scripting/scriptprints.h"
 #include "world/gameworld.h"
 #include "world/scenemanager.h"
 
@@ -64,6 +67,9 @@ void GSEngine::render() {
     drawcolorcorrectedfull(picture.gettexture(), "FXAATech");
     device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     if (hud) CHudManager::getinstance().render();
+    // Texts that scripts printed during the update, drawn once, and the console over all.
+    CScriptPrints::getinstance().render();
+    CConsole::getinstance().render();
     D3DXMATRIX identity;
     device->SetTransform(D3DTS_WORLD, &identity);
     device->EndScene();

@@ -1,6 +1,6 @@
 #include "render/approach.h"
 
-#include "world/gameworld.h"
+#include "render/worldframetime.h"
 
 namespace {
 
@@ -19,12 +19,12 @@ void approach(float* c, float t, float r) {
 }  // namespace
 
 bool approachfloat(float* current, float target, float rate, bool scaled) {
-  approach(current, target, scaled ? rate * CGameWorld::getinstance().frametime : rate);
+  approach(current, target, scaled ? rate * worldframetime() : rate);
   return *current == target;
 }
 
 bool approachvector(D3DXVECTOR3* current, float x, float y, float z, float rate) {
-  float r = rate * CGameWorld::getinstance().frametime;
+  float r = rate * worldframetime();
   approach(&current->x, x, r);
   approach(&current->y, y, r);
   approach(&current->z, z, r);

@@ -12,7 +12,7 @@
 #include "platform/testing/recording.h"
 #include "render/device.h"
 #include "render/frame.h"
-#include "world/gameworld.h"
+#include "render/worldframetime.h"
 
 namespace {
 
@@ -157,6 +157,9 @@ TEST_F(HelperTest, AColourCorrectedQuadDrawsEveryPassWithTheLookOfTheScreen) {
   settargetluminosity(1);
   IDirect3DTexture9* texture = nullptr;
   device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
+  // The game's start screen may have made textures before this one.
+  const std::string made = log.last("CreateTexture")->text;
+  const std::string label = made.substr(14, made.find(' ', 14) - 14);
   log.clear();
 
   drawcolorcorrectedfull(texture, "TwoPassTech");
@@ -176,7 +179,7 @@ TEST_F(HelperTest, AColourCorrectedQuadDrawsEveryPassWithTheLookOfTheScreen) {
   EXPECT_EQ(log.calls[5].floats, (std::vector<float>{0.1f, 0.2f, 0.3f}));
   EXPECT_EQ(log.calls[8].text, "effect.SetFloat color_correction_luminosity 0.03") << "eased once, before it is uploaded";
   EXPECT_EQ(log.calls[9].text, "effect.SetFloat color_correction_saturation 1");
-  EXPECT_EQ(log.calls[10].text, "effect.SetTexture diffuse_texture texture1");
+  EXPECT_EQ(log.calls[10].text, "effect.SetTexture diffuse_texture " + label);
 
   // Every call advances the fade, even one whose technique the effect lacks.
   log.clear();
@@ -233,12 +236,12 @@ TEST(Easing, ApproachSnapsWithinFiveThousandths) {
       {0.0f, 1.0f, 0.1f, true, 0.0f, 0.0f, false},
   };
   for (const Case& c : cases) {
-    CGameWorld::getinstance().frametime = c.worldtime;
+    setworldframetime(c.worldtime);
     float value = c.from;
     EXPECT_EQ(approachfloat(&value, c.target, c.rate, c.scaled), c.arrived) << c.from << " to " << c.target;
     EXPECT_FLOAT_EQ(value, c.expected) << c.from << " to " << c.target;
   }
-  CGameWorld::getinstance().frametime = 0.5f;
+  setworldframetime(0.5f);
   D3DXVECTOR3 v(0, 1, 0.998f);
   EXPECT_FALSE(approachvector(&v, 1, 0, 1, 0.2f));
   EXPECT_FLOAT_EQ(v.x, 0.1f);
@@ -246,7 +249,7 @@ TEST(Easing, ApproachSnapsWithinFiveThousandths) {
   EXPECT_EQ(v.z, 1.0f);
   D3DXVECTOR3 there(1, 2, 3);
   EXPECT_TRUE(approachvector(&there, 1, 2, 3, 0.2f));
-  CGameWorld::getinstance().frametime = 0;
+  setworldframetime(0);
 }
 
 TEST(RandomHelpers, DrawTheGeneratorInTheirOrder) {
