@@ -356,11 +356,12 @@ TEST_F(Frame, TheFrameConstantsAndTheBlurSizesFollowTheWindow) {
 // colour-corrected quad, and each quad moves the fade on once.
 TEST_F(Frame, AFrameAdvancesTheLuminosityFadeTwelveTimes) {
   ASSERT_TRUE(play.enterlevel(1));
+  // Past the level's start, which fades in from black.
+  play.run(2);
+  screenluminosity = -1;
+  screenluminositytarget = 0;
   play.run(1);
-  screenluminosity = 0;
-  screenluminositytarget = 1;
-  play.run(1);
-  EXPECT_NEAR(screenluminosity, 12 * 0.06f * play.options.frametime, 1e-6);
+  EXPECT_NEAR(screenluminosity, -1 + 12 * 0.06f * play.options.frametime, 1e-6);
 }
 
 // Lights that are disabled, out of view or without a volume draw nothing and

@@ -13,6 +13,7 @@
 #include "cameras/cameramanager.h"
 #include "render/device.h"
 #include "render/lightmanager.h"
+#include "scripting/scriptfunctions.h"
 #include "tests/support/playtest.h"
 #include "tests/support/screenshots.h"
 #include "world/scenemanager.h"
@@ -37,12 +38,13 @@ class LevelFrame : public ::testing::Test {
   }
   void TearDown() override { play.reset(); }
 
-  // Into the level and a second of frames, the picture faded in at once as the
-  // script function fadeinstantly(1) does.
+  // Into the level and a second of frames, with the picture faded in at once
+  // (luminosity 0: as it is).
   void playsecond(int level) {
     ASSERT_TRUE(play->enterlevel(level));
-    screenluminosity = screenluminositytarget = 1;
-    play->run(60);
+    play->run(1);
+    scriptfunctions::fadeinstantly(0);
+    play->run(59);
   }
   // The same moment drawn again (the world does not move), and what it shows.
   Picture redraw() {
