@@ -5,28 +5,22 @@
 
 #include <cstdlib>
 
-#include "app/gameparams.h"
 #include "app/statemanager.h"
 #include "render/device.h"
 #include "render/rendertargetset.h"
 #include "tests/platform/graphicstest.h"
+#include "tests/support/devicefixtures.h"
 #include "tests/support/screenshots.h"
 
 namespace {
 
 using screenshots::Picture;
 
-class PostTechniques : public ::testing::Test {
+class PostTechniques : public ProgramDeviceTest {
  protected:
-  static constexpr int width = 64;
-  static constexpr int height = 48;
   void SetUp() override {
-    saved = gameparams;
-    gameparams.width = width;
-    gameparams.height = height;
-    if (!std::getenv("DISPLAY")) GTEST_FAIL() << "drawing tests need a display: run them under xvfb-run";
-    ASSERT_TRUE(createdevice(graphicstest::window(width, height)));
-    device = getdevice();
+    ProgramDeviceTest::SetUp();
+    if (HasFatalFailure()) return;
     CStateManager& manager = CStateManager::getinstance();
     manager.loadeffect();
     effect = manager.effect;
@@ -42,8 +36,7 @@ class PostTechniques : public ::testing::Test {
       delete set;
     }
     CStateManager::getinstance().dt = dt;
-    releasedevice();
-    gameparams = saved;
+    ProgramDeviceTest::TearDown();
   }
   LPDIRECT3DTEXTURE9 texture(const std::vector<D3DCOLOR>& argb) {
     textures.push_back(graphicstest::maketexture(device, width, height, argb));
@@ -63,11 +56,9 @@ class PostTechniques : public ::testing::Test {
     set.unbind();
   }
 
-  LPDIRECT3DDEVICE9 device = nullptr;
   LPD3DXEFFECT effect = nullptr;
   std::vector<LPDIRECT3DTEXTURE9> textures;
   std::vector<TRenderTargetSet*> sets;
-  GameParams saved;
   float dt = 0;
 };
 

@@ -7,21 +7,11 @@
 #include "platform/testing/recording.h"
 #include "render/device.h"
 #include "render/rendertargetset.h"
+#include "tests/support/devicefixtures.h"
 
 namespace {
 
-struct RenderTargetSets : ::testing::Test {
-  CallLog log;
-  LPDIRECT3DDEVICE9 device = nullptr;
-  LPDIRECT3DDEVICE9 previous = nullptr;
-  void SetUp() override {
-    device = testing_createrecordingdevice(&log, 64, 48);
-    previous = testing_replacedevice(device);
-  }
-  void TearDown() override {
-    testing_replacedevice(previous);
-    device->Release();
-  }
+struct RenderTargetSets : RecordingDeviceTest {
   // The target and depth calls of binding and unbinding the set.
   std::vector<std::string> bindandunbind(TRenderTargetSet& set) {
     log.clear();
