@@ -23,17 +23,6 @@ void stage(TRenderTargetSet& target, D3DCOLOR clear, Parameters&& parameters, LP
   target.unbind();
 }
 
-// A blur stage's own target size, in texels.
-void settexturesize(LPD3DXEFFECT effect, const TRenderTargetSet& target) {
-  effect->SetInt("texture_size_x", target.width);
-  effect->SetInt("texture_size_y", target.height);
-}
-
-void setlayers(LPD3DXEFFECT effect, LPDIRECT3DTEXTURE9 first, LPDIRECT3DTEXTURE9 second) {
-  effect->SetTexture("blur_layer1", first);
-  effect->SetTexture("blur_layer2", second);
-}
-
 }  // namespace
 
 void GSEngine::postprocess(TRenderTargetSet& composite, TRenderTargetSet& particles) {
@@ -53,47 +42,40 @@ void GSEngine::postprocess(TRenderTargetSet& composite, TRenderTargetSet& partic
   effect->SetFloat("bloom_blur_weights", t.bloomblurweights);
   effect->SetFloat("glow_blur_weights", t.glowblurweights);
 
-  // The glow layer's first blur at half size.
-  stage(halfglowA, clear, [&] {
-    effect->SetFloat("kernel_spread", t.glowkernelspread[0]);
-    settexturesize(effect, halfglowA);
-  }, alphapass.gettexture(), "HorBlurTech");
-  stage(halfglowB, clear, [&] {
-    effect->SetFloat("kernel_spread", t.glowkernelspread[0]);
-    settexturesize(effect, halfglowB);
-  }, halfglowA.gettexture(), "VerBlurTech");
-
-  // Bloom and glow side by side at half and eighth size.
-  stage(halflayersA, grey, [&] {
-    effect->SetFloat("kernel_spread", t.bloomkernelspread[1]);
-    settexturesize(effect, halflayersA);
-    setlayers(effect, brightpass.gettexture(), halfglowB.gettexture());
-  }, nullptr, "HorBlurTechMRT");
-  stage(halflayersB, grey, [&] {
-    effect->SetFloat("kernel_spread", t.bloomkernelspread[1]);
-    settexturesize(effect, halflayersB);
-    setlayers(effect, halflayersA.gettexture(), halflayersA.gettexture1());
-  }, nullptr, "VerBlurTechMRT");
-  stage(eighthlayersA, grey, [&] {
-    effect->SetFloat("kernel_spread", t.bloomkernelspread[2]);
-    settexturesize(effect, eighthlayersA);
-    setlayers(effect, halflayersB.gettexture(), halflayersB.gettexture1());
-  }, nullptr, "HorBlurTechMRT");
-  stage(eighthlayersB, grey, [&] {
-    effect->SetFloat("kernel_spread", t.bloomkernelspread[2]);
-    settexturesize(effect, eighthlayersB);
-    setlayers(effect, eighthlayersA.gettexture(), eighthlayersA.gettexture1());
-  }, nullptr, "VerBlurTechMRT");
-
-  // The bloom layer alone at sixteenth size.
-  stage(sixteenthA, grey, [&] {
-    effect->SetFloat("kernel_spread", t.bloomkernelspread[3]);
-    settexturesize(effect, sixteenthA);
-  }, eighthlayersB.gettexture(), "HorBlurTech");
-  stage(sixteenthB, grey, [&] {
-    effect->SetFloat("kernel_spread", t.bloomkernelspread[3]);
-    settexturesize(effect, sixteenthB);
-  }, sixteenthA.gettexture(), "VerBlurTech");
+  // The blurs: the glow layer at half size; bloom and glow side by side at
+  // half and eighth size; the bloom alone at sixteenth size. Each is drawn
+  // from its source texture, or from its two layers.
+  struct Blur {
+    TRenderTargetSet& target;
+    D3DCOLOR clear;
+    float spread;
+    LPDIRECT3DTEXTURE9 source, layer1, layer2;
+    const char* technique;
+  };
+  const Blur blurs[] = {
+      {halfglowA, clear, t.glowkernelspread[0], alphapass.gettexture(), nullptr, nullptr, "HorBlurTech"},
+      {halfglowB, clear, t.glowkernelspread[0], halfglowA.gettexture(), nullptr, nullptr, "VerBlurTech"},
+      {halflayersA, grey, t.bloomkernelspread[1], nullptr, brightpass.gettexture(), halfglowB.gettexture(),
+       "HorBlurTechMRT"},
+      {halflayersB, grey, t.bloomkernelspread[1], nullptr, halflayersA.gettexture(), halflayersA.gettexture1(),
+       "VerBlurTechMRT"},
+      {eighthlayersA, grey, t.bloomkernelspread[2], nullptr, halflayersB.gettexture(), halflayersB.gettexture1(),
+       "HorBlurTechMRT"},
+      {eighthlayersB, grey, t.bloomkernelspread[2], nullptr, eighthlayersA.gettexture(), eighthlayersA.gettexture1(),
+       "VerBlurTechMRT"},
+      {sixteenthA, grey, t.bloomkernelspread[3], eighthlayersB.gettexture(), nullptr, nullptr, "HorBlurTech"},
+      {sixteenthB, grey, t.bloomkernelspread[3], sixteenthA.gettexture(), nullptr, nullptr, "VerBlurTech"},
+  };
+  for (const Blur& b : blurs)
+    stage(b.target, b.clear, [&] {
+      effect->SetFloat("kernel_spread", b.spread);
+      effect->SetInt("texture_size_x", b.target.width);
+      effect->SetInt("texture_size_y", b.target.height);
+      if (!b.source) {
+        effect->SetTexture("blur_layer1", b.layer1);
+        effect->SetTexture("blur_layer2", b.layer2);
+      }
+    }, b.source, b.technique);
 
   stage(finalimage, clear, [&] {
     setsharedparams();
