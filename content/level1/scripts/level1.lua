@@ -1,6 +1,7 @@
 -- Level 1, "The Mossy Gate": walking, jumping, burying, a lever and a door.
 --
--- The level starts dark (entering it sets the screen's luminosity to -1).
+-- The level starts dark (entering it sets the screen's luminosity to -1) and
+-- fades in to 0, the picture as it is.
 -- Scripts run before the scene exists, so the start of the level is queued
 -- here and runs at the level's first update.
 --
@@ -14,7 +15,7 @@
 -- The lever "l1_lever" calls the function of its name when it is kicked.
 
 function levelstart()
-  fade(1)
+  fade(0)
   showhud()
   playmusic("main_theme")
   setfogcolor(Point(0.45, 0.3, 0.2))

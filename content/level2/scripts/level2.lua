@@ -15,7 +15,7 @@
 -- This level has no kill milestones.
 
 function levelstart()
-  fade(1)
+  fade(0)
   showhud()
   playmusic("puzzle")
   setambientlightcolor(Point(0.08, 0.08, 0.1))

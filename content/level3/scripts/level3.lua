@@ -17,7 +17,7 @@
 -- "l3_stairs_lever" brings the stairs out of the north wall (and back in).
 
 function levelstart()
-  fade(1)
+  fade(0)
   showhud()
   playmusic("mistery")
   return 0

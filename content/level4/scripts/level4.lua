@@ -12,7 +12,7 @@
 --   "l4_end"     the far end of the blade corridor: on to the next level
 
 function levelstart()
-  fade(1)
+  fade(0)
   showhud()
   playmusic("warm")
   setglowfogcolor(Point(1, 0.5, 0.2))
