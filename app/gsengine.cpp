@@ -6,6 +6,7 @@
 #include "characters/player.h"
 #include "platform/timer.h"
 #include "platform/win32.h"
+#include "render/device.h"
 #include "render/hudmanager.h"
 #include "render/texturemanager.h"
 #include "scripting/scriptfunctions.h"
@@ -66,6 +67,19 @@ void GSEngine::enter() {
   tipslatch = pagelatch = pauselatch = true;
   // The level starts dark; its scripts fade it in.
   fadeinstantly(-1);
+}
+
+// The statistics and debug text of the frame.
+void GSEngine::createfont() {
+  releasefont();
+  if (FAILED(D3DXCreateFontA(getdevice(), 13, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH, "Arial", &font)))
+    font = nullptr;
+}
+
+void GSEngine::releasefont() {
+  if (font) font->Release();
+  font = nullptr;
 }
 
 void GSEngine::exit() {

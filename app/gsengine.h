@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/gamestate.h"
-#include "platform/d3dx_math.h"
+#include "platform/d3dx.h"
 
 class CGameWorld;
 class CStateManager;
@@ -35,6 +35,8 @@ class GSEngine : public GameState {
   bool finished = false;
   // The first update after start-up only clears this.
   bool skipfirst = true;
+  // Null when it cannot be made (no device).
+  LPD3DXFONT font = nullptr;
   // One per room 0 to 9, read by the warp script functions.
   D3DXVECTOR3 warppoints[10];
   IDirect3DTexture9* noise = nullptr;

@@ -1,7 +1,7 @@
 // Placeholder for the level's frame rendering and its resources, which the
 // frame-rendering issue builds: until then a level's frame clears and presents,
-// and the font, the twelve render-target sets and the deferred renderer's
-// targets are not made.
+// and the twelve render-target sets and the deferred renderer's targets are
+// not made.
 #include "app/gsengine.h"
 #include "cameras/cameramanager.h"
 #include "render/device.h"
@@ -14,8 +14,6 @@ void GSEngine::render() {
   presentblankframe();
 }
 
-void GSEngine::createfont() {}
 void GSEngine::createrendertargets() {}
 void GSEngine::createdeferredtargets() {}
-void GSEngine::releasefont() {}
 void GSEngine::releaserendertargets() {}

@@ -4,6 +4,7 @@
 
 #include "app/inputmanager.h"
 #include "characters/player.h"
+#include "platform/testing/recording.h"
 #include "render/hudmanager.h"
 #include "tests/support/playtest.h"
 
@@ -12,7 +13,10 @@ TEST(LevelPlay, EnterPauseResumeFinishAndLeave) {
   ASSERT_TRUE(play.enterlevel(1));
   EXPECT_TRUE(play.input().capture);
   ASSERT_NE(play.world().heroine, nullptr);
+  EXPECT_NE(play.engine().font, nullptr);
   play.run(60);
+  // Each frame of the level clears and presents once.
+  EXPECT_EQ(play.drawn().count("Present"), 1u);
   float clock = play.world().levelclock;
   EXPECT_GT(clock, 0.9f);
 
@@ -45,6 +49,7 @@ TEST(LevelPlay, EnterPauseResumeFinishAndLeave) {
   ASSERT_TRUE(play.rununtil("main_menu"));
   EXPECT_EQ(play.engine().level, -1);
   EXPECT_FALSE(play.input().capture);
+  EXPECT_EQ(play.engine().font, nullptr);
 }
 
 TEST(LevelPlay, EveryLevelCanBeEnteredAndLeft) {

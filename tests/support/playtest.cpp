@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/gameparams.h"
 #include "app/inputmanager.h"
 #include "app/winmain.h"
 #include "platform/testing/clock.h"
@@ -29,35 +30,31 @@ bool isbetween(long frame, const std::pair<long, long>& span) {
   return frame >= span.first && frame <= span.second;
 }
 
-// The game window and its device, made once for the process when asked for.
-void openwindow() {
+// The game's drawing for the whole process, set up by the first harness: a
+// game window with the real device, or the recording device, whose log holds
+// the calls of the last frame.
+CallLog& drawlog() {
+  static CallLog log;
+  return log;
+}
+
+void opendrawing(bool window) {
   static bool opened = false;
   if (opened) return;
   opened = true;
+  if (!window) {
+    testing_replacedevice(testing_createrecordingdevice(&drawlog(), gameparams.width, gameparams.height));
+    return;
+  }
   WNDCLASSEXA wc{};
   wc.cbSize = 48;
   wc.style = CS_CLASSDC;
   wc.lpfnWndProc = WndProc;
   wc.lpszClassName = "D3D Tutorial";
   RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(WS_EX_APPWINDOW, "D3D Tutorial", "Mossvale", WS_OVERLAPPEDWINDOW, 0, 0, 1024,
-                                768, nullptr, nullptr, nullptr, nullptr);
-  if (window) createdevice(window);
-}
-
-// Without a window the game draws on a recording device, made once for the
-// process: it loads the effect file as the real device does, so the screens
-// run as they would, and draws nothing. Its log is emptied every frame.
-CallLog& recordedcalls() {
-  static CallLog log;
-  return log;
-}
-
-void userecordingdevice() {
-  static bool made = false;
-  if (made || getdevice()) return;
-  made = true;
-  testing_replacedevice(testing_createrecordingdevice(&recordedcalls(), 1024, 768));
+  HWND handle = CreateWindowExA(WS_EX_APPWINDOW, "D3D Tutorial", "Mossvale", WS_OVERLAPPEDWINDOW, 0, 0,
+                                gameparams.width, gameparams.height, nullptr, nullptr, nullptr, nullptr);
+  if (handle) createdevice(handle);
 }
 
 }  // namespace
@@ -90,8 +87,7 @@ PlayTest::PlayTest(const Options& chosen) : options(chosen) {
   testing_clearkeys();
   testing_setpad(nullptr);
   GSEngine::getinstance().testmanager = nullptr;
-  if (options.window) openwindow();
-  else userecordingdevice();
+  opendrawing(options.window);
   CStateManager& game = manager();
   // The mouse rests at the centre, so it turns nothing unless a test moves it.
   testing_setcursor(true, game.cursor[0], game.cursor[1]);
@@ -124,12 +120,14 @@ void PlayTest::applyinput() {
   for (int key : script.keysat(passes)) testing_setkey(key, true);
 }
 
+const CallLog& PlayTest::drawn() const { return drawlog(); }
+
 bool PlayTest::pass() {
   applyinput();
+  drawlog().clear();
   playticks() += static_cast<int64_t>(options.frametime * 1e7 + 0.5);
   MSG msg{};
   bool going = loop.pass(msg, manager());
-  recordedcalls().clear();
   ++passes;
   return going;
 }

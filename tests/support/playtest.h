@@ -21,8 +21,9 @@
 //
 // What stays for the whole test process: the game's state manager and its
 // screens are made by the first PlayTest and kept, and its drawing decides
-// for later ones (Options::window: a game window under Xvfb, which needs a
-// display; otherwise nothing is drawn). The in-level state skips its first
+// for later ones: the recording device (drawn() holds the calls of the last
+// frame), or with Options::window a game window with the real device, which
+// needs a display (under Xvfb). The in-level state skips its first
 // update once per process, as the game does after start-up. The save game is
 // written to a file of the harness's own, not to the data folder.
 #pragma once
@@ -37,6 +38,7 @@
 #include "app/statemanager.h"
 #include "world/gameworld.h"
 
+class CallLog;
 class CHudManager;
 class CInputManager;
 
@@ -92,6 +94,8 @@ class PlayTest {
   CGameWorld& world() const { return CGameWorld::getinstance(); }
   CHudManager& hud() const;
   CInputManager& input() const;
+  // The device calls of the last frame, with the recording device.
+  const CallLog& drawn() const;
 
   PlayScript script;
   const Options options;
