@@ -1,6 +1,86 @@
 #include "render/lightmanager.h"
 
+#include <algorithm>
+
+#include "app/debugprint.h"
+#include "app/filereplace.h"
+#include "app/gsengine.h"
+#include "app/numbertext.h"
+#include "render/approach.h"
+#include "render/meshmanager.h"
+
 TLightManager& TLightManager::getinstance() {
   static TLightManager instance;
   return instance;
+}
+
+std::string TLightManager::filepath() const { return "data\\level" + itos(level) + "\\lights.xml"; }
+
+void TLightManager::load() {
+  level = GSEngine::getinstance().level;
+  lights.clear();
+  parsefile(filepath());
+  globalfactor = targetfactor = 1.0f;
+}
+
+void TLightManager::startelement(const std::string& element, const CXMLAttributes& a) {
+  if (element != "light") return;
+  TLight light;
+  light.name = a.getstring("name", "<unnamed>");
+  int count = a.getint("num_of_colors", 1);
+  light.numcolors = count < 1 ? 1 : static_cast<uint32_t>(count);
+  light.clampcolors();
+  light.minradius = light.currentminradius = a.getfloat("min_radius", 10);
+  light.maxradius = light.currentmaxradius = a.getfloat("max_radius", 11);
+  const char* colornames[] = {"color1", "color2", "color3", "color4"};
+  const char* speednames[] = {"speed1to2", "speed2to3", "speed3to4", "speed4to1"};
+  for (uint32_t i = 0; i < TLight::maxcolors; ++i) {
+    light.colors[i] = a.getvector3(colornames[i]);
+    light.speeds[i] = a.getfloat(speednames[i], 1);
+  }
+  light.color = light.colors[0];
+  light.vibrationfactor = a.getfloat("vibration_factor", 0.5f);
+  light.vibrationtime = a.getfloat("vibration_time", 0.3f);
+  light.sizesinamplitude = a.getfloat("size_sinus_amplitude", 0);
+  light.sizesinspeed = a.getfloat("size_sinus_speed", 0);
+  light.sinphase = a.getfloat("sinus_phase", 0);
+  light.movesinamplitude = a.getvector3("move_sinus_amplitude");
+  light.movesinspeed = a.getvector3("move_sinus_speed");
+  lights.push_back(light);
+}
+
+void TLightManager::endelement(const std::string& element) {
+  if (element != "lights") return;
+  std::stable_sort(lights.begin(), lights.end(),
+                   [](const TLight& x, const TLight& y) { return x.name < y.name; });
+}
+
+void TLightManager::addSceneLight(TLight scene) {
+  bool matched = false;
+  for (TLight& stored : lights) {
+    stored.volumemesh = CMeshManager::getinstance().getlevelmesh(scene.name, D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
+    if (stored.name == scene.name) {
+      scene.merged = stored.merged = matched = true;
+      stored.baseposition = stored.position = scene.baseposition;
+      stored.volumemesh = scene.volumemesh;
+    }
+  }
+  if (!matched) lights.push_back(scene);
+}
+
+TLight* TLightManager::findlight(const std::string& name) {
+  for (TLight& light : lights)
+    if (light.name == name) return &light;
+  return nullptr;
+}
+
+void TLightManager::update(float dt) {
+  approachfloat(&globalfactor, targetfactor, 0.05f, true);
+  for (TLight& light : lights) light.update(dt, globalfactor);
+}
+
+bool TLightManager::save() {
+  if (replacefile(filepath(), filetext())) return true;
+  debugprint("Lights file " + filepath() + " not written\n");
+  return false;
 }

@@ -1,14 +1,43 @@
-// Placeholder for the light manager, which the lights issue builds: a level
-// has no lights yet, so loading, easing and clearing have nothing to act on.
+// The point lights of a level: read from the level's "lights.xml", merged by
+// name with the scene's lights, advanced every frame, scaled by one global
+// factor, and written back to the lights file.
 #pragma once
 
-class TLightManager {
+#include <string>
+#include <vector>
+
+#include "app/xmlparser.h"
+#include "render/light.h"
+
+class TLightManager : public CXMLParser {
  public:
   static TLightManager& getinstance();
-  // Placeholder: reads no lights file yet.
-  void load() {}
-  // Placeholder: no lights to animate yet.
-  void update(float) {}
-  // Placeholder: no lights to remove yet.
-  void clear() {}
+
+  void startelement(const std::string& name, const CXMLAttributes& attributes) override;
+  void endelement(const std::string& name) override;
+
+  // Takes the level from the in-level state and reads its lights file in place
+  // of the lights held so far; the global factor and its target return to 1.
+  void load();
+  // Writes the lights to the level's lights file (through a temporary file, so
+  // a failed write keeps the old one). False, with a report, when it cannot.
+  bool save();
+  // The text save writes.
+  std::string filetext() const;
+  std::string filepath() const;
+
+  // Merges a scene light: every stored light takes the volume mesh named like
+  // it; a stored light of the same name takes its place and mesh; a light
+  // that no stored one matches is appended.
+  void addSceneLight(TLight light);
+  TLight* findlight(const std::string& name);
+  // dt is the world's frame time, by which the global factor eases.
+  void update(float dt);
+  void settargetfactor(float factor) { targetfactor = factor; }
+  void clear() { lights.clear(); }
+
+  int level = 1;
+  std::vector<TLight> lights;
+  float globalfactor = 1.0f;
+  float targetfactor = 1.0f;
 };

@@ -7,6 +7,18 @@
 
 #include "platform/d3dx_math.h"
 
+struct IDirect3DTexture9;
+
+// Placeholder for the particle model: what the scene loader reads and sets of it.
+struct TParticleModel {
+  std::string type;
+  std::string behaviour = "common";
+  std::string texturename = "no_part";
+  IDirect3DTexture9* texture = nullptr;
+  bool timed = false;
+  bool limited = false;
+};
+
 class TParticleSystem {
  public:
   // The per-frame step: the placeholder only counts it.
@@ -24,6 +36,9 @@ class TParticleSystem {
 
   std::string name;
   std::string type;
+  // Not owned: the manager holds the models.
+  TParticleModel* model = nullptr;
+  bool visible = true;
   D3DXVECTOR3 origin;
   bool emitting = false;
   float activitytime = 0;

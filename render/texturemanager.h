@@ -1,19 +1,29 @@
-// Placeholder for the texture cache, which the meshes-and-scene issue builds: no
-// texture is loaded yet, so releasing has nothing to free.
+// The texture cache: every texture by name (without folder and extension),
+// loaded from ".\data\textures\" the first time its name is asked for. A
+// texture that cannot be loaded is reported once and replaced by the tile
+// texture under its name. Emptied whenever a game state is left.
 #pragma once
 
 #include <string>
 
-struct IDirect3DTexture9;
+#include "platform/direct3d9.h"
+#include "render/namedcache.h"
 
 class CTextureManager {
  public:
-  static CTextureManager& getinstance() {
-    static CTextureManager instance;
-    return instance;
-  }
-  // Placeholder: there are no texture files to read yet.
-  IDirect3DTexture9* gettexture(const std::string&) { return nullptr; }
-  // Placeholder: frees every cached entry once there are any.
-  void releaseall() {}
+  static CTextureManager& getinstance();
+
+  // ".\data\textures\<name>.dds".
+  IDirect3DTexture9* gettexture(const std::string& name);
+  // ".\data\textures\<name>.tga", with the same ".dds" tile fallback.
+  IDirect3DTexture9* gettexturetga(const std::string& name);
+  void releaseall() { textures.releaseall(); }
+  size_t size() const { return textures.size(); }
+
+  static constexpr const char* fallbackpath = ".\\data\\textures\\tiles.dds";
+
+ private:
+  IDirect3DTexture9* load(const std::string& name, const std::string& path);
+  static void releasetexture(IDirect3DTexture9* texture) { texture->Release(); }
+  TNamedCache<IDirect3DTexture9, releasetexture> textures;
 };

@@ -5,8 +5,10 @@
 
 #include "tools/datafiles.h"
 #include "tools/effectbuilder.h"
+#include "tools/meshbuilder.h"
 #include "tools/soundfiles.h"
 #include "tools/soundsynth.h"
+#include "tools/texturebuilder.h"
 
 int main(int argc, char** argv) {
   if (argc != 5 || std::string(argv[3]) != "--glslang") {
@@ -16,11 +18,16 @@ int main(int argc, char** argv) {
   const std::string content = argv[1];
   const std::string data = argv[2];
   bool ok = databuilder::copytree(content + "/config", data + "/config");
+  std::string errors;
   for (int level = 1; level <= 6; ++level) {
     const std::string folder = "/level" + std::to_string(level);
     ok = databuilder::copytree(content + folder, data + folder) && ok;
+    const std::string meshes = content + folder + "/meshes.build.xml";
+    if (databuilder::exists(meshes)) ok = databuilder::buildlevelmeshes(meshes, data + folder, &errors) && ok;
   }
-  std::string errors;
+  ok = databuilder::buildtextures(content + "/textures.build.xml", data + "/textures", &errors) && ok;
+  if (!errors.empty()) std::cerr << "Meshes and textures not made:\n" << errors;
+  errors.clear();
   if (!databuilder::buildeffects(content + "/effects", data + "/effects.fxo", argv[4], &errors)) {
     std::cerr << "The effect file was not made:\n" << errors;
     ok = false;

@@ -37,13 +37,21 @@ bool gamewrites(const std::string& relativePath) {
   return relativePath == "config/savegame.xml" || name == "lights.xml" || relativePath == "particles.xml";
 }
 
+bool exists(const std::string& path) { return fs::exists(path); }
+
+bool builderinput(const std::string& relativePath) {
+  const std::string suffix = ".build.xml";
+  return relativePath.size() >= suffix.size() &&
+         relativePath.compare(relativePath.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 bool copytree(const std::string& from, const std::string& to) {
   bool ok = true;
   for (const auto& entry : fs::recursive_directory_iterator(from)) {
     if (!entry.is_regular_file()) continue;
     std::string relative = fs::relative(entry.path(), from).generic_string();
     std::string target = (fs::path(to) / relative).string();
-    if (gamewrites(relative) && fs::exists(target)) continue;
+    if (builderinput(relative) || (gamewrites(relative) && fs::exists(target))) continue;
     std::string bytes;
     if (!readfile(entry.path().string(), &bytes)) {
       std::cerr << "cannot read " << entry.path() << "\n";

@@ -13,6 +13,10 @@ bool readfile(const std::string& path, std::string* bytes);
 // game writes (the save game, the lights and particle files) are copied only
 // when missing, so a player's save and edits survive a rebuild.
 bool copytree(const std::string& from, const std::string& to);
+bool exists(const std::string& path);
+// Whether a content file is a description that a builder step turns into data
+// ("*.build.xml"); copytree leaves those out.
+bool builderinput(const std::string& relativePath);
 // Whether a data-relative path is one that the game writes itself.
 bool gamewrites(const std::string& relativePath);
 

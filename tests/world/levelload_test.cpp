@@ -141,8 +141,8 @@ TEST_F(LevelLoad, ResetsAndSwitchesOnEveryTriggerBox) {
   EXPECT_TRUE(box->onstay);
   EXPECT_TRUE(box->lastinside);
   EXPECT_EQ(box->id, -1);
-  ASSERT_EQ(world.triggers.size(), 1u);
-  EXPECT_EQ(world.triggers[0], box);
+  // The box is listed beside the scene's own.
+  EXPECT_EQ(std::count(world.triggers.begin(), world.triggers.end(), box), 1);
 }
 
 TEST_F(LevelLoad, SpawnsNamedMinionsWhereTheSpawnPointsSay) {
@@ -229,17 +229,20 @@ TEST_F(LevelLoad, PatrolPathsAreCopiesStartedAtARandomKnot) {
 
 TEST_F(LevelLoad, ASecondLoadHoldsNothingOfTheFirst) {
   load(1);
+  // The scene's bodies and the heroine's.
+  const int levelbodies = world.dynamicsworld->getNumCollisionObjects();
   addspawn("a", D3DXVECTOR3(0, 0, 0), 0);
   world.spawnminions();
   world.addminionbody(0);
-  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), 2);
+  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), levelbodies + 1);
   world.unloadlevel();
   load(1);
   EXPECT_TRUE(world.minions.empty());
   EXPECT_TRUE(world.spawnpoints.empty());
-  // Only the new heroine's body.
-  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), 1);
-  EXPECT_EQ(world.dynamicsworld->getCollisionObjectArray()[0], world.heroine->body);
+  // Only the scene's new bodies and the new heroine's.
+  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), levelbodies);
+  const btCollisionObjectArray& bodies = world.dynamicsworld->getCollisionObjectArray();
+  EXPECT_NE(bodies.findLinearSearch(world.heroine->body), bodies.size());
 }
 
 TEST_F(LevelLoad, ListsEveryObjectInTheBucketItIsAnimatedAndDrawnFrom) {

@@ -84,6 +84,7 @@ TEST_F(PhysicsStep, FramesStepAtASixtiethWithAtMostSevenSteps) {
 
 TEST_F(PhysicsStep, AMinionBodyJoinsAsACharacter) {
   load(1);
+  const int levelbodies = world.dynamicsworld->getNumCollisionObjects();
   auto* minion = new Minion(0);
   minion->setaicontroller(new aic_minion());
   minion->init();
@@ -93,5 +94,5 @@ TEST_F(PhysicsStep, AMinionBodyJoinsAsACharacter) {
   ASSERT_NE(proxy(minion->body), nullptr);
   EXPECT_EQ(proxy(minion->body)->m_collisionFilterGroup, 32);
   EXPECT_EQ(proxy(minion->body)->m_collisionFilterMask, 32);
-  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), 2);
+  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), levelbodies + 1);
 }

@@ -228,6 +228,7 @@ TEST_F(WorldFrame, EveryKillMilestoneReachedFiresOnceInOrder) {
 
 TEST_F(WorldFrame, AQueuedMinionIsDeletedOnceAndForgotten) {
   load(1);
+  const int levelbodies = world.dynamicsworld->getNumCollisionObjects();
   auto* spawn = new TSpawnPoint();
   spawn->name = "s";
   world.spawnpoints.push_back(spawn);
@@ -238,12 +239,12 @@ TEST_F(WorldFrame, AQueuedMinionIsDeletedOnceAndForgotten) {
   world.removeminion(dying, true);
   world.removeminion(dying, true);
   EXPECT_EQ(world.kills, 1);
-  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), 3);
+  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), levelbodies + 2);
   world.update(0.01f);
   EXPECT_EQ(world.minions, std::vector<Minion*>{living});
   EXPECT_EQ(spawn->minions, std::vector<Minion*>{living});
   EXPECT_TRUE(world.removalqueue.empty());
-  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), 2);
+  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), levelbodies + 1);
   // Removal without a kill, as a minion that falls out of the level.
   world.removeminion(living, false);
   world.update(0.01f);

@@ -8,3 +8,16 @@ end
 function enemies_killed_2()
   return 0
 end
+
+-- The trigger box "start" around the heroine's first steps.
+function OnEnterVolstart()
+  return 0
+end
+
+function OnExitVolstart()
+  return 0
+end
+
+function OnStayVolstart()
+  return 0
+end
