@@ -35,6 +35,7 @@ void Player::init() {
                                                                  D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 0),
                                                                  false, "common");
   glowon = true;
+  initstandins();
 }
 
 void Player::die() { processimpact(life, 2); }
@@ -46,12 +47,6 @@ void Player::processimpact(float damage, int flags) {
   life = std::clamp(life - damage, 0.0f, 100.0f);
   lastdamagetime = now;
 }
-
-void Player::setpose(const D3DXVECTOR3& point, float newyaw, bool relativeposition, bool relativeyaw) {
-  moveandsetyaw(relativeposition ? position + point : point, relativeyaw ? yaw + newyaw : newyaw);
-}
-
-void Player::updateframe(float dt) { update(dt); }
 
 void Player::startburiedpowerup() {
   if (!powerupactive || powerupused) return;
