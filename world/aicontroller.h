@@ -31,6 +31,8 @@ class aicontroller {
   // current state has no handler (before init).
   void update(float dt);
   std::string getstate() const { return current; }
+  // Whether changestate would accept the name, for callers that must not end the process.
+  bool hasstate(const std::string& name) const { return states.count(name) != 0; }
   // The states left by the last changes, oldest first, at most six.
   const std::vector<std::string>& getpreviousstates() const { return previous; }
 

@@ -1,3 +1,0 @@
-#include "scripting/scriptfunctions.h"
-
-void fadeinstantly(float) {}
