@@ -58,3 +58,33 @@ inline CalCoreSkeleton* rootandchild() {
 }
 
 }  // namespace calfixtures
+
+namespace calfixtures {
+
+// A submesh of n vertices along x, each with the given influences, faces
+// (0, 1, 2), (1, 2, 3), ... and texture coordinates unless untextured.
+inline CalCoreSubmesh* strip(int n, const std::vector<CalCoreSubmesh::Influence>& influences, bool textured = true) {
+  auto* submesh = new CalCoreSubmesh();
+  int faces = n >= 3 ? n - 2 : 0;
+  submesh->reserve(n, textured ? 1 : 0, faces, 0);
+  for (int i = 0; i < n; ++i) {
+    CalCoreSubmesh::Vertex v;
+    v.position = CalVector(static_cast<float>(i), static_cast<float>(i % 2), 0);
+    v.normal = CalVector(0, 0, 1);
+    v.vectorInfluence = influences;
+    v.collapseId = -1;
+    v.faceCollapseCount = 0;
+    submesh->setVertex(i, v);
+    if (textured) submesh->setTextureCoordinate(i, 0, {static_cast<float>(i) / n, static_cast<float>(i % 2)});
+  }
+  for (int f = 0; f < faces; ++f) {
+    CalCoreSubmesh::Face face;
+    face.vertexId[0] = f;
+    face.vertexId[1] = f + 1;
+    face.vertexId[2] = f + 2;
+    submesh->setFace(f, face);
+  }
+  return submesh;
+}
+
+}  // namespace calfixtures
