@@ -66,7 +66,7 @@ void GSEngine::enter() {
   selectedparticlesystem = 0;
   tipslatch = pagelatch = pauselatch = true;
   // The level starts dark; its scripts fade it in.
-  fadeinstantly(-1);
+  scriptfunctions::fadeinstantly(-1);
 }
 
 // The statistics and debug text of the frame.

@@ -1,6 +1,7 @@
 // Placeholder for the HUD, which the HUD issue builds: it keeps the shown
-// flags of the four layers and the tip index, which the in-level state's
-// pause and tips controls and the world's frame read, and draws nothing.
+// flags of the four layers, the tip index and count, and which kinds of tips
+// have been added, which the in-level state's pause and tips controls, the
+// script functions and the world's frame read and set. It draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,8 @@ class CHudManager {
   void load();
   // Placeholder: the layers have no alphas to ease yet.
   void update() {}
-  // Placeholder: there are no tip lists to empty yet.
-  void clear() {}
+  // Placeholder: no tip lists to empty yet; the added kinds are forgotten.
+  void clear();
 
   void showhud() { barsshown = true; }
   void hidehud() { barsshown = false; }
@@ -24,8 +25,18 @@ class CHudManager {
   void hidetips() { tipsshown = false; }
   void showpause() { pauseshown = true; }
   void hidepause() { pauseshown = false; }
-  void nexttip() { tipindex = (tipindex + 1) % tipcount; }
-  void previoustip() { tipindex = tipindex == 0 ? tipcount - 1 : tipindex - 1; }
+  // With no current tips (after clear) the index stays.
+  void nexttip() {
+    if (tipcount > 0) tipindex = (tipindex + 1) % tipcount;
+  }
+  void previoustip() {
+    if (tipcount > 0) tipindex = tipindex == 0 ? tipcount - 1 : tipindex - 1;
+  }
+  // Each kind's tips join the current ones once; the first new tip is shown next.
+  void addcombattips() { addtips(&addedcombat, combattipcount); }
+  void addlevertips() { addtips(&addedlever, 1); }
+  void addflowertips() { addtips(&addedflower, 1); }
+  void addothertips() { addtips(&addedother, 1); }
 
   bool barsshown = false;
   bool tipsshown = false;
@@ -34,4 +45,13 @@ class CHudManager {
   int32_t tipindex = 0;
   // The four tips that a level starts with.
   int32_t tipcount = 4;
+  bool addedbasic = true;
+  bool addedlever = false;
+  bool addedcombat = false;
+  bool addedother = false;
+  bool addedflower = false;
+
+ private:
+  static constexpr int32_t combattipcount = 5;
+  void addtips(bool* added, int32_t count);
 };

@@ -4,14 +4,15 @@
 #include <cstdlib>
 
 #include <lua.hpp>
-#include <luabind/luabind.hpp>
 
 #include "app/debugprint.h"
 #include "app/gsengine.h"
 #include "platform/timer.h"
 #include "platform/win32.h"
 #include "scripting/console.h"
+#include "scripting/luabinding.h"
 #include "scripting/scriptinterface.h"
+#include "scripting/scriptprints.h"
 #include "world/controllableobject.h"
 #include "world/logicbox.h"
 #include "world/tracker.h"
@@ -95,6 +96,8 @@ void CScriptManager::init() {
   }
   luabind::open(state);
   registerscriptinterface(state);
+  // Texts the last level printed and never showed do not belong to this one.
+  CScriptPrints::getinstance().clear();
   loadscripts("./data/level" + std::to_string(GSEngine::getinstance().level) + "/scripts/");
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "tools/characterbuilder.h"
 #include "tools/datafiles.h"
 #include "tools/effectbuilder.h"
 #include "tools/meshbuilder.h"
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
     if (databuilder::exists(meshes)) ok = databuilder::buildlevelmeshes(meshes, data + folder, &errors) && ok;
   }
   ok = databuilder::buildtextures(content + "/textures.build.xml", data + "/textures", &errors) && ok;
-  if (!errors.empty()) std::cerr << "Meshes and textures not made:\n" << errors;
+  ok = databuilder::buildcharacters(content + "/characters", data + "/characters", &errors) && ok;
+  if (!errors.empty()) std::cerr << "Meshes, textures and characters not made:\n" << errors;
   errors.clear();
   if (!databuilder::buildeffects(content + "/effects", data + "/effects.fxo", argv[4], &errors)) {
     std::cerr << "The effect file was not made:\n" << errors;

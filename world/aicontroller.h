@@ -31,8 +31,7 @@ class aicontroller {
   // current state has no handler (before init).
   void update(float dt);
   std::string getstate() const { return current; }
-  // Whether a state of that name is registered, so that a controller can ask
-  // another one before changing it to a state not every kind has.
+  // Whether changestate would accept the name, for callers that must not end the process.
   bool hasstate(const std::string& name) const { return states.count(name) != 0; }
   // The states left by the last changes, oldest first, at most six.
   const std::vector<std::string>& getpreviousstates() const { return previous; }

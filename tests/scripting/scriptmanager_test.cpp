@@ -154,12 +154,12 @@ TEST_F(ScriptManager, ALevelWhoseOnlyScriptIsBrokenStillStarts) {
 
 TEST_F(ScriptManager, ScriptsSeeNoStandardLibrary) {
   loadlevel(3,
-            "hasprint = print ~= nil\n"
+            "hastostring = tostring ~= nil\n"
             "hasstring = string ~= nil\n"
             "hasmath = math ~= nil\n"
             "hasrequire = require ~= nil\n"
             "function sum() local t = 0 for i = 1, 4 do t = t + i end return t end\n");
-  for (const char* name : {"hasprint", "hasstring", "hasmath", "hasrequire"}) EXPECT_EQ(global(name), "false") << name;
+  for (const char* name : {"hastostring", "hasstring", "hasmath", "hasrequire"}) EXPECT_EQ(global(name), "false") << name;
   EXPECT_EQ(manager().callfunction(-2, "sum"), 10);
 }
 
