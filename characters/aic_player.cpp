@@ -8,6 +8,7 @@
 #include "app/inputmanager.h"
 #include "cameras/cameramanager.h"
 #include "characters/combatcensus.h"
+#include "characters/kinematiccharactercontroller.h"
 #include "characters/minion.h"
 #include "characters/player.h"
 #include "platform/timer.h"
@@ -306,7 +307,7 @@ bool aic_player::enemyprepareshit(const GameAgentFSM* enemy) {
 // The owner is the agent's placed entity; a cast through it reaches the agent.
 Player& aic_player::heroine() const { return *static_cast<Player*>(getowner<CEntidad3D>()); }
 
-StandInCharacterController* aic_player::body() const { return heroine().charactercontroller.get(); }
+mossvale::btKinematicCharacterController* aic_player::body() const { return heroine().charactercontroller.get(); }
 
 float aic_player::now() { return static_cast<float>(timeGetTime()); }
 
@@ -335,7 +336,7 @@ uint32_t aic_player::groundkind() const { return ground ? ground->kind : 0; }
 D3DXVECTOR3 aic_player::groundnormal() const { return ground ? ground->worldnormal : heroine().up; }
 
 void aic_player::restorejumps() {
-  if (StandInCharacterController* cc = body()) cc->m_canJump = cc->m_doubleJumpAllowed = true;
+  if (mossvale::btKinematicCharacterController* cc = body()) cc->m_canJump = cc->m_doubleJumpAllowed = true;
 }
 
 bool aic_player::anyincombat() const { return CCombatCensus::getinstance().anyincombat(); }

@@ -24,7 +24,9 @@ class TGameObj;
 class TLogicTriangle;
 class TQuadObject;
 class TTracker;
-class StandInCharacterController;
+namespace mossvale {
+class btKinematicCharacterController;
+}
 
 // One mark of the underground trail.
 struct TTrailCrumb {
@@ -137,7 +139,7 @@ class aic_player : public aicontroller {
  private:
   // The agent this controller drives.
   Player& heroine() const;
-  StandInCharacterController* body() const;
+  mossvale::btKinematicCharacterController* body() const;
   static float now();
   // Input; no input manager reads as nothing held.
   bool pressed(int action) const;

@@ -4,6 +4,7 @@
 // that no state entered by input or by a script leaves her stuck; their entry
 // actions are the real ones (aic_player_entry.cpp).
 #include "characters/aic_player.h"
+#include "characters/kinematiccharactercontroller.h"
 #include "characters/player.h"
 
 void aic_player::combatplaceholder() {
@@ -26,7 +27,7 @@ void aic_player::processimpactplaceholder() {
 // Placeholder for the air attacks: the fall speed and gravity they change are
 // set back, and she falls.
 void aic_player::airplaceholder() {
-  if (StandInCharacterController* cc = body()) {
+  if (mossvale::btKinematicCharacterController* cc = body()) {
     cc->setFallSpeed(55.0f);
     cc->setGravity(29.4f);
     cc->setJumpSpeed(12.0f);

@@ -9,6 +9,7 @@
 #include "app/crand.h"
 #include "cameras/cameramanager.h"
 #include "characters/aic_player.h"
+#include "characters/kinematiccharactercontroller.h"
 #include "characters/minion.h"
 #include "characters/player.h"
 #include "render/particlesystem.h"
@@ -393,7 +394,7 @@ void aic_player::showheroine() { heroine().visible = true; }
 void aic_player::enterupwardattackmid() { CameraManager::getinstance().startshake(0.25f, 0.25f, 4, 4, 500); }
 
 void aic_player::enterhover() {
-  if (StandInCharacterController* cc = body()) cc->setFallSpeed(2.0f);
+  if (mossvale::btKinematicCharacterController* cc = body()) cc->setFallSpeed(2.0f);
 }
 
 // Placeholder for the strike's hit on the air target, which waits for the

@@ -6,6 +6,7 @@
 #include "app/angles.h"
 #include "app/inputmanager.h"
 #include "characters/aic_player.h"
+#include "characters/kinematiccharactercontroller.h"
 #include "characters/player.h"
 #include "render/particlesystem.h"
 #include "sound/soundmanager.h"
@@ -55,7 +56,7 @@ bool aic_player::teleportrequested() {
 }
 
 bool aic_player::fallwhenoffground() {
-  StandInCharacterController* cc = body();
+  mossvale::btKinematicCharacterController* cc = body();
   if (cc && cc->onGround()) {
     groundtime = now();
     // Standing or walking on the ground makes her jumps whole again, whatever
@@ -81,7 +82,7 @@ void aic_player::idle() {
     changestate("walk");
     return;
   }
-  StandInCharacterController* cc = body();
+  mossvale::btKinematicCharacterController* cc = body();
   if (pressed(ACTION_JUMP) && cc && cc->onGround()) return changestate("jumpv");
   if (pressed(ACTION_ATTACK)) return changestate("attackin");
   if (pressed(ACTION_COUNTER)) return changestate("counter");
@@ -108,7 +109,7 @@ void aic_player::combatidle() {
     heroine().executeaction("combatidle_run", true);
     return changestate("walk");
   }
-  StandInCharacterController* cc = body();
+  mossvale::btKinematicCharacterController* cc = body();
   if (pressed(ACTION_JUMP) && cc && cc->onGround()) return changestate("jumpv");
   if (pressed(ACTION_ATTACK)) return changestate("attackin");
   if (pressed(ACTION_COUNTER)) return changestate("counter");
@@ -129,7 +130,7 @@ void aic_player::walk() {
   }
   if (teleportrequested()) return;
   if (groundcheckwithrefill()) return;
-  StandInCharacterController* cc = body();
+  mossvale::btKinematicCharacterController* cc = body();
   if (pressed(ACTION_JUMP) && cc && cc->canJump()) return changestate("jumpv");
   if (pressed(ACTION_ATTACK)) return changestate("attackin");
   if (pressed(ACTION_COUNTER)) return changestate("counter");
@@ -159,7 +160,7 @@ void aic_player::turning() {
 }
 
 void aic_player::jumpv() {
-  if (StandInCharacterController* cc = body()) {
+  if (mossvale::btKinematicCharacterController* cc = body()) {
     cc->jump();
     cc->m_canJump = false;
   }
@@ -186,7 +187,7 @@ void aic_player::jumpingv() {
   // Placeholder for the air attack choice, which comes with the fighting:
   // without enemies to choose it always takes the slam.
   if (held(ACTION_ATTACK)) return changestate("airattackin");
-  StandInCharacterController* cc = body();
+  mossvale::btKinematicCharacterController* cc = body();
   if (cc && cc->onGround()) return changestate(moving() ? "landingf" : "landingv");
   if (now() >= groundtime + jumpairtime) changestate("falling");
 }
@@ -198,7 +199,7 @@ void aic_player::jumpdoublev() {
     turntowards(targetyaw, 2 * turnrate);
     agent.velocity = D3DXVECTOR3(0, 0, 0);
   }
-  if (StandInCharacterController* cc = body()) {
+  if (mossvale::btKinematicCharacterController* cc = body()) {
     // With the can-jump flag clear this is the second, lower jump; one per jump.
     cc->jump();
     cc->m_doubleJumpAllowed = false;
@@ -213,13 +214,13 @@ void aic_player::jumpingdoublev() {
   heroine().placeonbody(0, true);
   // Placeholder for the air attack choice, as in "jumpingv".
   if (held(ACTION_ATTACK)) return changestate("airattackin");
-  StandInCharacterController* cc = body();
+  mossvale::btKinematicCharacterController* cc = body();
   if (cc && cc->onGround()) return changestate(moving() ? "landingf" : "landingv");
   if (now() >= groundtime + jumpairtime) changestate("falling");
 }
 
 void aic_player::falling() {
-  StandInCharacterController* cc = body();
+  mossvale::btKinematicCharacterController* cc = body();
   if (pressed(ACTION_JUMP) && cc) {
     if (cc->canJump()) return changestate("jumpv");
     if (cc->m_doubleJumpAllowed) return changestate("jumpdoublev");

@@ -1,5 +1,6 @@
 #include "characters/player.h"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -19,7 +20,8 @@ void Player::init() {
   special = 100;
   walking = true;
   lastdamagetime = static_cast<float>(timeGetTime());
-  auto* ghost = new btCollisionObject();
+  // A ghost body, which the character controller sweeps (stand-in until the real agent).
+  auto* ghost = new btPairCachingGhostObject();
   ghost->setCollisionShape(new btCapsuleShape(0.35f, 1.0f));
   btTransform pose;
   pose.setIdentity();

@@ -10,6 +10,7 @@
 #include "characters/aic_player.h"
 #include "characters/gameagent.h"
 #include "characters/heroinestandins.h"
+#include "characters/kinematiccharactercontroller.h"
 
 class TGameObj;
 class TParticleSystem;
@@ -63,7 +64,7 @@ class Player : public GameAgentFSM {
   // until the characters work lands with the real one (player_standins.cpp).
   // Placement with the tilt of her buried form, both forms, the teleport
   // search, the special gauge, revival, the animations played through a
-  // record and a character controller that only walks, jumps and falls.
+  // record, and the character controller over a ghost body.
 
   // Position (or a move by it), yaw (or a turn by it); the world matrix and
   // axes are the yaw rotation followed by the tilt rotation.
@@ -119,7 +120,7 @@ class Player : public GameAgentFSM {
   std::string lasthitname;
   bool buriedmodelshown = false;
   float refillflash = 0;
-  std::unique_ptr<StandInCharacterController> charactercontroller;
+  std::unique_ptr<mossvale::btKinematicCharacterController> charactercontroller;
   bool actioninworld = false;
   StandInAnimations animations;
 };

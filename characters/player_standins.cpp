@@ -2,6 +2,7 @@
 // calls, until the characters work lands with the real agent. They follow the
 // agent's rules for placement, forms, the teleport search, the gauges and
 // revival as far as the placeholder agent (no model, one body) allows.
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -76,7 +77,9 @@ void Player::initstandins() {
   D3DXQuaternionIdentity(&basequat);
   D3DXQuaternionIdentity(&turnquat);
   desiredyaw = 1.5707964f;
-  charactercontroller = std::make_unique<StandInCharacterController>(body);
+  auto* ghost = static_cast<btPairCachingGhostObject*>(body);
+  charactercontroller = std::make_unique<mossvale::btKinematicCharacterController>(
+      ghost, static_cast<btConvexShape*>(ghost->getCollisionShape()), 0.35f, 1);
   if (physics()) {
     physics()->addAction(charactercontroller.get());
     actioninworld = true;

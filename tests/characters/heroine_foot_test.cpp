@@ -85,24 +85,24 @@ TEST_F(HeroineOnFoot, AHardLandingHoldsHerStillUntilItEndsAndThenSheJumpsFromWal
 TEST_F(HeroineOnFoot, OneDoubleJumpPerJump) {
   enter("idle");
   jump();
-  EXPECT_FLOAT_EQ(cc->m_verticalVelocity, 12);
+  EXPECT_FLOAT_EQ(cc->getVerticalVelocity(), 12);
   EXPECT_FALSE(cc->m_canJump);
   update({ACTION_JUMP});
   ASSERT_EQ(controller->getstate(), "jumpdoublev");
   update();
   ASSERT_EQ(controller->getstate(), "jumpingdoublev");
-  EXPECT_FLOAT_EQ(cc->m_verticalVelocity, 9.6f);
+  EXPECT_FLOAT_EQ(cc->getVerticalVelocity(), 9.6f);
   EXPECT_FALSE(cc->m_doubleJumpAllowed);
 
   // A further press in the second jump does nothing, nor once she falls.
-  cc->m_verticalVelocity = -3;
+  cc->setvertical(-3, -0.05f);
   update({ACTION_JUMP});
   EXPECT_EQ(controller->getstate(), "jumpingdoublev");
   update({}, 1000);
   ASSERT_EQ(controller->getstate(), "falling");
   update({ACTION_JUMP});
   EXPECT_EQ(controller->getstate(), "falling");
-  EXPECT_FLOAT_EQ(cc->m_verticalVelocity, -3);
+  EXPECT_FLOAT_EQ(cc->getVerticalVelocity(), -3);
 
   // Landing gives her the next jump, with its own double jump.
   standing();
@@ -157,7 +157,7 @@ TEST_F(HeroineOnFoot, StandingOnTheGroundMakesHerJumpsWholeWhateverSheLandedIn) 
   update({ACTION_FORWARD, ACTION_JUMP});
   EXPECT_EQ(controller->getstate(), "jumpv");
   update({ACTION_FORWARD});
-  EXPECT_FLOAT_EQ(cc->m_verticalVelocity, 12);
+  EXPECT_FLOAT_EQ(cc->getVerticalVelocity(), 12);
 }
 
 TEST_F(HeroineOnFoot, RunsAtWalkSpeedAlongHerFrontTurningAtTheTurnRate) {

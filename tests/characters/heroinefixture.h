@@ -5,6 +5,8 @@
 // says whether she stands (on the ground) or not.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -23,6 +25,17 @@
 #include "world/logicobj.h"
 #include "world/scenegrid.h"
 
+// Her character controller with its vertical state written by the test; the
+// test's updates run no physics step, so it stays as written.
+class TestCharacterController : public mossvale::btKinematicCharacterController {
+ public:
+  using btKinematicCharacterController::btKinematicCharacterController;
+  void setvertical(float velocity, float offset) {
+    m_verticalVelocity = velocity;
+    m_verticalOffset = offset;
+  }
+};
+
 class HeroineTest : public WorldTest {
  protected:
   static constexpr float frametime = 1.0f / 60;
@@ -33,7 +46,12 @@ class HeroineTest : public WorldTest {
     heroine = world.heroine;
     controller = heroine->getplayercontroller();
     input = world.input;
-    cc = heroine->charactercontroller.get();
+    // Her character controller, swapped for one whose vertical state the test sets.
+    auto* ghost = static_cast<btPairCachingGhostObject*>(heroine->body);
+    world.dynamicsworld->removeAction(heroine->charactercontroller.get());
+    cc = new TestCharacterController(ghost, static_cast<btConvexShape*>(ghost->getCollisionShape()), 0.35f, 1);
+    heroine->charactercontroller.reset(cc);
+    world.dynamicsworld->addAction(cc);
     for (TActionState& action : input->keyboard) action.current = action.previous = false;
     heroine->animations.log.clear();
     testing_recordaudio(true);
@@ -60,11 +78,8 @@ class HeroineTest : public WorldTest {
     advance(ms);
     controller->update(frametime);
   }
-  void standing() { cc->m_verticalVelocity = cc->m_verticalOffset = 0; }
-  void airborne() {
-    cc->m_verticalVelocity = -1;
-    cc->m_verticalOffset = -1.0f / 60;
-  }
+  void standing() { cc->setvertical(0, 0); }
+  void airborne() { cc->setvertical(-1, -1.0f / 60); }
   // Enters a state without the entry actions of the ones before it mattering.
   void enter(const std::string& state) {
     controller->changestate(state);
@@ -136,7 +151,7 @@ class HeroineTest : public WorldTest {
   Player* heroine = nullptr;
   aic_player* controller = nullptr;
   CInputManager* input = nullptr;
-  StandInCharacterController* cc = nullptr;
+  TestCharacterController* cc = nullptr;
 
  private:
   std::unique_ptr<TLogicMesh> mesh;
