@@ -222,9 +222,12 @@ class aic_player : public aicontroller {
   void unburyteleport();
   // Underground steps of walkburied.
   bool transitiontest(const D3DXVECTOR3& p, const D3DXVECTOR3& n);
+  // probeground, passing over the triangles that lie in the plane of the given one.
+  bool probe(const D3DXVECTOR3& start, const D3DXVECTOR3& end, bool anyhit, const TLogicTriangle* plane);
   // A probe through the ground under the step p + burieddisplacement.
   bool groundunderstep(const D3DXVECTOR3& p, const D3DXVECTOR3& n);
   void crossonto(TLogicTriangle* left);
+  void standoncrumbground(const TTrailCrumb& crumb);
   // An upward attack asked for underground: true when it took the update.
   bool upwardattackrequest(uint32_t forbidden);
   // The end of her flight: she comes up at the spot reached.

@@ -36,6 +36,8 @@ constexpr float upwardminspecial = 10;
 constexpr float faceawaytilt = 10;
 constexpr float faceawaytiltupward = 20;
 constexpr float hardgroundtilt = 20;
+// Two triangles whose normals agree this closely lie in one plane.
+constexpr float coplanar = 0.9999f;
 
 bool isfinite(const D3DXVECTOR3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -57,13 +59,19 @@ void setcameracollision(bool on) {
 }  // namespace
 
 bool aic_player::probeground(const D3DXVECTOR3& start, const D3DXVECTOR3& end, bool anyhit) {
+  return probe(start, end, anyhit, nullptr);
+}
+
+bool aic_player::probe(const D3DXVECTOR3& start, const D3DXVECTOR3& end, bool anyhit, const TLogicTriangle* plane) {
   TSceneGrid* grid = CGameWorld::getinstance().terraingrid;
   if (!grid || !isfinite(start) || !isfinite(end)) return false;
   const D3DXVECTOR3& p = heroine().position;
   for (const std::vector<TLogicTriangle*>* cell : {grid->cellofpoint(p.x, p.z), grid->cellofpoint(end.x, end.z)}) {
     if (!cell) continue;
     for (TLogicTriangle* triangle : *cell) {
-      if (!triangle->active || !triangle->intersectsegment(start, end)) continue;
+      if (!triangle->active) continue;
+      if (plane && D3DXVec3Dot(&plane->worldnormal, &triangle->worldnormal) > coplanar) continue;
+      if (!triangle->intersectsegment(start, end)) continue;
       if (triangle != ground || anyhit) {
         ground = triangle;
         return true;
@@ -264,10 +272,14 @@ bool aic_player::groundunderstep(const D3DXVECTOR3& p, const D3DXVECTOR3& n) {
 }
 
 // The two probes toward a neighbouring triangle, looking two steps ahead;
-// true when one found another triangle (now the ground).
+// true when one found a triangle (now the ground) that turns away from the
+// one she is on. A neighbour in the same plane is no crossing: the step onto
+// it is an ordinary one, which costs the gauge; otherwise a move along the
+// edge between two such triangles would find the other one every update and
+// travel for nothing.
 bool aic_player::transitiontest(const D3DXVECTOR3& p, const D3DXVECTOR3& n) {
   const D3DXVECTOR3 ahead = burieddisplacement * 2, reach = n * probehalflength;
-  return probeground(p + reach, p - reach + ahead, false) || probeground(p - reach, p + reach + ahead, false);
+  return probe(p + reach, p - reach + ahead, false, ground) || probe(p - reach, p + reach + ahead, false, ground);
 }
 
 // Onto the triangle the transition test found, leaving a crumb on the one left.
@@ -357,11 +369,24 @@ void aic_player::backtrack() {
   if (reach >= distance || !std::isfinite(distance)) {
     agent.setspecial(crumb.special);
     popcrumb();
+    standoncrumbground(crumb);
     return;
   }
   // The gauge goes back toward the crumb's value by the share of the way made.
   const float share = reach / distance;
   agent.setspecial(agent.getspecial() + (crumb.special - agent.getspecial()) * share);
+}
+
+// A crumb reached on the way back puts her on the ground it was left on, so
+// that backtracking off a wall onto the floor stands her on the floor again
+// rather than keeping the wall as her ground and her up vector across it.
+void aic_player::standoncrumbground(const TTrailCrumb& crumb) {
+  if (!crumb.ground || crumb.ground == ground) return;
+  const D3DXVECTOR3 p = heroine().position, reach = crumb.ground->worldnormal * probehalflength;
+  if (!crumb.ground->intersectsegment(p + reach, p - reach)) return;
+  ground = crumb.ground;
+  aligntoground();
+  heroine().syncbody(D3DXVECTOR3(0, 0, 0), heroine().desiredyaw, true, false);
 }
 
 void aic_player::unbury() {

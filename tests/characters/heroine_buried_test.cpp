@@ -133,6 +133,32 @@ TEST_F(HeroineBuried, CrossesFromTheFloorOntoTheWallAndClimbsIt) {
   EXPECT_LT(heroine->getspecial(), 100);
 }
 
+// Along the edge two floor triangles share, each update's look ahead finds the
+// other one; that is a step on the floor, not a crossing, and it costs the gauge.
+TEST_F(HeroineBuried, MovingAlongTheEdgeOfTwoFloorTrianglesDrainsTheGauge) {
+  buryat(D3DXVECTOR3(-1, 0, -1), pi / 4, floor);
+  lookalong(D3DXVECTOR3(1, 0, 1) / std::sqrt(2.0f));
+  update({ACTION_FORWARD});
+  ASSERT_EQ(controller->getstate(), "walkburied");
+  for (int i = 0; i < 10; ++i) update({ACTION_FORWARD});
+  EXPECT_NEAR(heroine->getspecial(), 100 - 10 * 40.0f / 60, 1e-3);
+  const float along = 10 * 3.5f / 60 / std::sqrt(2.0f);
+  expectnear(heroine->position, D3DXVECTOR3(-1 + along, 0, -1 + along), 1e-3f);
+}
+
+TEST_F(HeroineBuried, BacktrackingOffTheWallStandsHerOnTheFloorAgain) {
+  buryat(D3DXVECTOR3(0, 0, 1.95f), 0, floor);
+  lookalong(D3DXVECTOR3(0, 0, 1));
+  for (int i = 0; i < 12; ++i) update({ACTION_FORWARD});
+  ASSERT_EQ(controller->ground, wall);
+  ASSERT_GT(heroine->position.y, 0.2f);
+  for (int i = 0; i < 40 && !controller->trail.empty(); ++i) update({ACTION_BACKTRACK});
+  EXPECT_TRUE(controller->trail.empty());
+  EXPECT_EQ(controller->ground, floor);
+  expectnear(heroine->up, D3DXVECTOR3(0, 1, 0));
+  expectnear(heroine->position, D3DXVECTOR3(0, 0, 1.95f), 1e-3f);
+}
+
 TEST_F(HeroineBuried, BacktrackingReachesANearCrumbInOneUpdateAndThenRests) {
   buryat(D3DXVECTOR3(0, 0, 0), 0, floor);
   heroine->setspecial(80);
