@@ -3,6 +3,7 @@
 // and the contact rules can drive it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/d3dx_math.h"
@@ -17,6 +18,11 @@ struct TParticleModel {
   IDirect3DTexture9* texture = nullptr;
   bool timed = false;
   bool limited = false;
+  // What the composite passes read of a model to draw its systems.
+  bool glowy = false;
+  int nframeshorizontal = 1;
+  int nframesvertical = 1;
+  float particlesoftness = 0;
 };
 
 class TParticleSystem {
@@ -31,6 +37,8 @@ class TParticleSystem {
     emitting = true;
     ++restarts;
   }
+  // Placeholder: the placeholder system holds no particles.
+  size_t liveparticles() const { return 0; }
   // Ascending byte order of the instance names.
   static bool lessbyname(const TParticleSystem* a, const TParticleSystem* b) { return a->name < b->name; }
 

@@ -9,6 +9,7 @@
 #include "platform/testing/graphics_readback.h"
 #include "render/device.h"
 #include "tests/platform/graphicstest.h"
+#include "tests/support/devicefixtures.h"
 
 using graphicstest::hex;
 using graphicstest::near;
@@ -32,27 +33,6 @@ int mismatches(LPDIRECT3DDEVICE9 device, const std::vector<D3DCOLOR>& expected, 
   return wrong;
 }
 
-// The program's device, made by createdevice on a window of the configured size.
-class ProgramDeviceTest : public ::testing::Test {
- protected:
-  static constexpr int width = 64;
-  static constexpr int height = 48;
-  void SetUp() override {
-    saved = gameparams;
-    gameparams.width = width;
-    gameparams.height = height;
-    if (!std::getenv("DISPLAY")) GTEST_FAIL() << "drawing tests need a display: run them under xvfb-run";
-    ASSERT_TRUE(createdevice(graphicstest::window(width, height)));
-    device = getdevice();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xff000000, 1, 0);
-  }
-  void TearDown() override {
-    releasedevice();
-    gameparams = saved;
-  }
-  LPDIRECT3DDEVICE9 device = nullptr;
-  GameParams saved;
-};
 
 }  // namespace
 
@@ -180,7 +160,9 @@ TEST_F(ProgramDeviceTest, TheBlendFlagBlendsThatQuadAndLeavesBlendingOff) {
   halfwhite->Release();
 }
 
-TEST_F(ProgramDeviceTest, AColourCorrectedQuadIsBlackAtLuminosityZeroAndItsTextureAtOne) {
+TEST_F(ProgramDeviceTest, AColourCorrectedQuadIsBlackAtLuminosityMinusOneAndItsTextureAtZero) {
+  // Levels start at -1 and their scripts fade them in to 0; the menus and
+  // slide shows draw at 0.
   CStateManager& manager = CStateManager::getinstance();
   manager.loadeffect();  // the effect file on this test's device
   ASSERT_NE(manager.effect, nullptr);
@@ -189,23 +171,29 @@ TEST_F(ProgramDeviceTest, AColourCorrectedQuadIsBlackAtLuminosityZeroAndItsTextu
   float dt = manager.dt;
   manager.dt = 0;
 
-  screenluminosity = 0;
-  settargetluminosity(0);
+  screenluminosity = -1;
+  settargetluminosity(-1);
   drawcolorcorrectedfull(texture, "NothingTech");
   EXPECT_EQ(pixel(device, 20, 20), 0xff000000u);
   EXPECT_EQ(pixel(device, 63, 47), 0xff000000u);
 
-  screenluminosity = 1;
-  settargetluminosity(1);
+  screenluminosity = 0;
+  settargetluminosity(0);
   drawcolorcorrectedfull(texture, "NothingTech");
   EXPECT_EQ(mismatches(device, texels, width, height), 0) << "the texture as it is";
 
-  screenluminosity = 0.5f;
-  settargetluminosity(0.5f);
+  screenluminosity = -0.5f;
+  settargetluminosity(-0.5f);
   IDirect3DTexture9* plain = graphicstest::maketexture(device, 1, 1, {D3DCOLOR_XRGB(0x40, 0x80, 0xc0)});
   drawcolorcorrectedquad(plain, 0, 0, 0.5f, 0.5f, "NothingTech");
   EXPECT_TRUE(near(pixel(device, 20, 20), D3DCOLOR_XRGB(0x20, 0x40, 0x60))) << hex(pixel(device, 20, 20));
   EXPECT_EQ(pixel(device, 40, 40), texels[40 * width + 40]) << "outside the quad";
+
+  screenluminosity = 0.5f;
+  settargetluminosity(0.5f);
+  drawcolorcorrectedquad(plain, 0, 0, 0.5f, 0.5f, "NothingTech");
+  EXPECT_TRUE(near(pixel(device, 20, 20), D3DCOLOR_XRGB(0xa0, 0xc0, 0xe0))) << "half way to white "
+                                                                            << hex(pixel(device, 20, 20));
 
   plain->Release();
   texture->Release();
