@@ -1,6 +1,5 @@
-// The world's heroine as the cameras see her. Her agent does not yet carry a
-// ground triangle or a camera-left vector (her controller will): until then
-// the ground is flat and the camera-left vector is kept here.
+// The world's heroine as the cameras see her: her agent, the ground triangle
+// her controller holds, and the camera-left vector the cameras hand to it.
 #pragma once
 
 #include "cameras/camerasubject.h"
@@ -15,14 +14,12 @@ class HeroineSubject : public CameraSubject {
   const CEntidad3D& getentity() const override;
   D3DXQUATERNION getorientation() const override;
   std::string getstate() const override;
-  // Placeholder until her controller holds the ground triangle under her.
-  D3DXVECTOR3 getgroundnormal() const override { return D3DXVECTOR3(0, 1, 0); }
+  // The face normal of her controller's ground triangle; straight up without one.
+  D3DXVECTOR3 getgroundnormal() const override;
   // In one of the states of her buried form.
   bool isburied() const override;
-  // Placeholder until her controller takes the vector.
-  void setcameraleft(const D3DXVECTOR3& left) override { cameraleft = left; }
-
-  D3DXVECTOR3 cameraleft{1, 0, 0};
+  // Into her controller's cameraleft.
+  void setcameraleft(const D3DXVECTOR3& left) override;
 
  private:
   const Player* heroine;

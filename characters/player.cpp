@@ -1,5 +1,6 @@
 #include "characters/player.h"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -19,7 +20,8 @@ void Player::init() {
   special = 100;
   walking = true;
   lastdamagetime = static_cast<float>(timeGetTime());
-  auto* ghost = new btCollisionObject();
+  // A ghost body, which the character controller sweeps (stand-in until the real agent).
+  auto* ghost = new btPairCachingGhostObject();
   ghost->setCollisionShape(new btCapsuleShape(0.35f, 1.0f));
   btTransform pose;
   pose.setIdentity();
@@ -35,6 +37,7 @@ void Player::init() {
                                                                  D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 0),
                                                                  false, "common");
   glowon = true;
+  initstandins();
 }
 
 void Player::die() { processimpact(life, 2); }
@@ -46,12 +49,6 @@ void Player::processimpact(float damage, int flags) {
   life = std::clamp(life - damage, 0.0f, 100.0f);
   lastdamagetime = now;
 }
-
-void Player::setpose(const D3DXVECTOR3& point, float newyaw, bool relativeposition, bool relativeyaw) {
-  moveandsetyaw(relativeposition ? position + point : point, relativeyaw ? yaw + newyaw : newyaw);
-}
-
-void Player::updateframe(float dt) { update(dt); }
 
 void Player::startburiedpowerup() {
   if (!powerupactive || powerupused) return;

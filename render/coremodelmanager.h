@@ -1,13 +1,22 @@
-// Placeholder for the character core-model cache, which the characters issue builds: nothing
-// is cached yet, so releasing has nothing to free.
+// The character core-model cache: every character by name, loaded from its
+// folder the first time its name is asked for. Emptied at level unload.
 #pragma once
+
+#include <string>
+
+#include "characters/charactercoremodel.h"
+#include "render/namedcache.h"
 
 class CCoreModelManager {
  public:
-  static CCoreModelManager& getinstance() {
-    static CCoreModelManager instance;
-    return instance;
-  }
-  // Placeholder: frees every cached entry once there are any.
-  void releaseall() {}
+  static CCoreModelManager& getinstance();
+
+  // The cached core model of that character; on the first request it is made
+  // and loaded (a load with missing files still gives a usable core model).
+  CCharacterCoreModel* getcoremodel(const std::string& character);
+  void releaseall() { models.releaseall(); }
+  size_t size() const { return models.size(); }
+
+ private:
+  TNamedCache<CCharacterCoreModel, deleteresource<CCharacterCoreModel>> models;
 };

@@ -17,6 +17,10 @@ IDirect3DTexture9* CTextureManager::gettexturetga(const std::string& name) {
   return load(name, ".\\data\\textures\\" + name + ".tga");
 }
 
+IDirect3DTexture9* CTextureManager::getCharacterTexture(const std::string& character, const std::string& suffix) {
+  return load(character + suffix, ".\\data\\characters\\" + character + "\\" + character + suffix + ".dds");
+}
+
 IDirect3DTexture9* CTextureManager::load(const std::string& name, const std::string& path) {
   if (textures.has(name)) return textures.find(name);
   IDirect3DTexture9* texture = nullptr;

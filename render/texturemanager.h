@@ -17,6 +17,9 @@ class CTextureManager {
   IDirect3DTexture9* gettexture(const std::string& name);
   // ".\data\textures\<name>.tga", with the same ".dds" tile fallback.
   IDirect3DTexture9* gettexturetga(const std::string& name);
+  // ".\data\characters\<character>\<character><suffix>.dds", cached under
+  // character + suffix, with the same tile fallback.
+  IDirect3DTexture9* getCharacterTexture(const std::string& character, const std::string& suffix);
   void releaseall() { textures.releaseall(); }
   size_t size() const { return textures.size(); }
 

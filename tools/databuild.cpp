@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "tools/buildmanifest.h"
+#include "tools/characterbuilder.h"
 #include "tools/effectbuilder.h"
 #include "tools/levelbuilder.h"
 #include "tools/screenimages.h"
@@ -166,6 +167,9 @@ std::vector<TBuildStep> datasetsteps(const TBuildOptions& options) {
                        return buildlevel(content, level, texturenames(textures), out, errors);
                      }});
   }
+  steps.push_back({"characters", {content + "/characters"}, [content](COutputs* out, std::string* errors) {
+                     return buildcharacters(content + "/characters", "characters", out, errors);
+                   }});
   const std::string glslang = options.glslang;
   steps.push_back({"effects", {content + "/effects"}, [content, glslang](COutputs* out, std::string* errors) {
                      return buildeffects(content + "/effects", "effects.fxo", glslang, out, errors);

@@ -150,13 +150,17 @@ TEST_F(Frame, EveryPassDrawsIntoItsOwnTargetInTheFramesOrder) {
   // Level 1 keeps the world's defaults: ambient 0.05, fog (0.45, 0.3, 0.2).
   const std::vector<Pass> expected = {
       {{"z-map"}, "z-map depth", {"TARGET|ZBUFFER 0xffffffff 1 0"}, {"ZMapModelsTech"}},
-      {{"G-buffer"}, "device depth", {"TARGET|ZBUFFER|STENCIL 0xff000000 1 0"}, {"GBufferTech", "GBufferSkinTech"}},
+      // Level 1 draws its sky (a field), its plain objects, its glowing pads,
+      // then the heroine and its minions: the techniques of the scene's
+      // passes are compared as the set that the level's objects use.
+      {{"G-buffer"}, "device depth", {"TARGET|ZBUFFER|STENCIL 0xff000000 1 0"}, {"GBufferFieldTech", "GBufferSkinTech", "GBufferTech"}},
       {{"light target"}, "device depth", {"TARGET 0xff0c0c0c 1 0"}, {"DorvoTech"}},
       {{"shadow target"}, "none", {black}, {"DirectionalLightsTech"}},
       {{"composite"},
        "device depth",
        {"TARGET 0x1724c33 1 0"},
-       {"CompositeTech", "CompositeSkinStencilTech", "CompositeSkinBorderTech", "CompositeParticlesStencilTech"}},
+       {"CompositeFieldTech", "CompositeParticlesStencilTech", "CompositeSkinBorderTech", "CompositeSkinStencilTech",
+        "CompositeStencilTech", "CompositeTech"}},
       {{"particle composite"}, "device depth", {"TARGET 0x724c33 1 0"}, {"CompositeParticlesTech"}},
       {{"bright pass"}, "bright pass depth", {grey}, {"BrightPassTech"}},
       {{"alpha pass"}, "device depth", {black}, {"AlphaPassTech"}},
@@ -173,6 +177,10 @@ TEST_F(Frame, EveryPassDrawsIntoItsOwnTargetInTheFramesOrder) {
   };
   std::vector<Pass> drawn = passes();
   ASSERT_EQ(drawn.size(), expected.size());
+  for (const size_t scene : {1, 4}) {
+    std::set<std::string> used(drawn[scene].techniques.begin(), drawn[scene].techniques.end());
+    drawn[scene].techniques.assign(used.begin(), used.end());
+  }
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(drawn[i], expected[i]) << "pass " << i;
   // Present ends the frame; every set was put back before the back buffer's pass.
   const std::vector<std::string> ends = play.drawn().texts({"EndScene", "Present"});
@@ -187,8 +195,13 @@ TEST_F(Frame, WithoutTheCharactersSwitchOnlyTheZMapDrawsTheHeroine) {
   std::vector<Pass> drawn = passes();
   ASSERT_GE(drawn.size(), 5u);
   EXPECT_EQ(drawn[0].techniques, std::vector<std::string>{"ZMapModelsTech"});
-  EXPECT_EQ(drawn[1].techniques, std::vector<std::string>{"GBufferTech"});
-  EXPECT_EQ(drawn[4].techniques, (std::vector<std::string>{"CompositeTech", "CompositeParticlesStencilTech"}));
+  // No skinned character in the G-buffer or the composite, the level's objects still there.
+  for (const size_t scene : {1, 4}) {
+    ASSERT_FALSE(drawn[scene].techniques.empty()) << "pass " << scene;
+    for (const std::string& technique : drawn[scene].techniques)
+      EXPECT_EQ(technique.find("Skin"), std::string::npos) << "pass " << scene << ": " << technique;
+  }
+  EXPECT_EQ(drawn[4].techniques.back(), "CompositeParticlesStencilTech");
   play.engine().characters = true;
 }
 
@@ -240,8 +253,10 @@ TEST_F(Frame, NoTechniqueReadsATextureItDrawsInto) {
 TEST_F(Frame, CharactersAreDrawnHeroineFirstAndMinionsGetAFixedOutline) {
   ASSERT_TRUE(play.enterlevel(1));
   play.world().tuning.borderthickness = 0.04f;
-  play.world().minions.push_back(new Minion(0));
-  play.world().minions.push_back(new Minion(1));
+  // Two more minions beside the level's own.
+  play.world().minions.push_back(new Minion(90));
+  play.world().minions.push_back(new Minion(91));
+  const size_t minions = play.world().minions.size();
   play.run(1);
   std::vector<std::string> composite;
   std::string technique, thickness;
@@ -251,9 +266,10 @@ TEST_F(Frame, CharactersAreDrawnHeroineFirstAndMinionsGetAFixedOutline) {
     if (call.name() == "effect.Begin" && technique.rfind("CompositeSkin", 0) == 0)
       composite.push_back(technique + (technique == "CompositeSkinBorderTech" ? " " + thickness : ""));
   }
-  EXPECT_EQ(composite, (std::vector<std::string>{"CompositeSkinStencilTech", "CompositeSkinStencilTech",
-                                                 "CompositeSkinStencilTech", "CompositeSkinBorderTech 0.04",
-                                                 "CompositeSkinBorderTech 0.018", "CompositeSkinBorderTech 0.018"}));
+  std::vector<std::string> expected(minions + 1, "CompositeSkinStencilTech");
+  expected.push_back("CompositeSkinBorderTech 0.04");
+  expected.insert(expected.end(), minions, "CompositeSkinBorderTech 0.018");
+  EXPECT_EQ(composite, expected);
 }
 
 // The lights bar's display of light volumes: the selected light's volume at
@@ -264,19 +280,22 @@ TEST_F(Frame, TheSelectedLightsVolumeShowsInWireframe) {
   play.engine().showlightvolumes = true;
   play.run(1);
   play.engine().showlightvolumes = false;
-  const TLight& light = TLightManager::getinstance().lights.at(0);
+  const TLight& light = TLightManager::getinstance().lights.at(static_cast<size_t>(play.engine().selectedlight));
   std::vector<std::string> shown;
+  std::vector<float> placed;
   bool incomposite = false;
   for (const RecordedCall& call : play.drawn().calls) {
     if (call.name() == "effect.SetTechnique") incomposite = call.text == "effect.SetTechnique CompositeParticlesStencilTech";
     if (call.name() == "EndScene") incomposite = false;
     if (!incomposite) continue;
     if (call.name() == "SetRenderState") shown.push_back(call.text.substr(15));
-    if (call.name() == "DrawIndexedPrimitive") shown.push_back("draw");
-    if (call.text == "SetTransform WORLD") {
-      ASSERT_EQ(call.floats.size(), 16u);
-      EXPECT_FLOAT_EQ(call.floats[0], light.currentmaxradius);
-      EXPECT_FLOAT_EQ(call.floats[13], light.position.y);
+    if (call.text == "SetTransform WORLD") placed = call.floats;
+    if (call.name() == "DrawIndexedPrimitive") {
+      shown.push_back("draw");
+      // Every light's volume is placed; only the selected one is drawn, where it is placed.
+      ASSERT_EQ(placed.size(), 16u);
+      EXPECT_FLOAT_EQ(placed[0], light.currentmaxradius);
+      EXPECT_FLOAT_EQ(placed[13], light.position.y);
     }
   }
   const std::vector<std::string> wanted = {"FILLMODE WIREFRAME", "CULLMODE NONE", "ZWRITEENABLE FALSE", "draw",
@@ -370,7 +389,7 @@ TEST_F(Frame, AFrameAdvancesTheLuminosityFadeTwelveTimes) {
 TEST_F(Frame, SkippedLightsLeaveTheSharedVolumeStreamToTheFirstLightDrawn) {
   ASSERT_TRUE(play.enterlevel(1));
   std::vector<TLight>& lights = TLightManager::getinstance().lights;
-  ASSERT_EQ(lights.size(), 1u);
+  ASSERT_FALSE(lights.empty());
   ASSERT_NE(lights[0].volumemesh, nullptr);
   TLight lit = lights[0];
   lit.update(0, 1);

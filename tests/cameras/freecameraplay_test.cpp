@@ -32,7 +32,9 @@ TEST(FreeCameraPlay, TheMouseTurnsTheFreeCameraAroundTheStartPoint) {
   ASSERT_EQ(cameras.getcurrentid(), CAMERA_FREE);
   GameCamera* camera = cameras.getcurrentcamera();
   const D3DXVECTOR3 start = play.world().heroine->position;
-  EXPECT_EQ(start, D3DXVECTOR3(0, 0, 0));
+  // She stands on her character controller's body, to within its rounding.
+  D3DXVECTOR3 fromorigin = start;
+  EXPECT_LT(D3DXVec3Length(&fromorigin), 1e-5f);
 
   // Left alone, the camera stands still behind her.
   const D3DXVECTOR3 resting = camera->eye;

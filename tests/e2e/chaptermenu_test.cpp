@@ -71,12 +71,13 @@ TEST(ChapterMenu, EveryLevelIsChosenInTheChapterMenuAndWalkedInto) {
     ASSERT_NE(start, nullptr) << level;
     EXPECT_TRUE(start->isinside()) << level;
 
-    // A second of walking forward keeps her on the floor of a running level.
+    // A second of walking forward takes her into the level, on its floor.
     const long f = play.frame();
     play.script.hold(ACTION_FORWARD, f, f + 59);
     ASSERT_TRUE(play.run(60)) << level;
-    EXPECT_GT(heroine->position.y, -0.5f) << "level " << level;
-    EXPECT_LT(std::fabs(heroine->position.x), 10.0f) << "level " << level;
+    EXPECT_GT(heroine->position.z, 4) << "level " << level;
+    EXPECT_NEAR(heroine->position.y, 0, 0.05f) << "level " << level;
+    EXPECT_NEAR(heroine->position.x, 0, 0.05f) << "level " << level;
     EXPECT_EQ(play.screen(), "engine") << level;
 
     // Paused, the accept action leaves for the menus.

@@ -49,7 +49,7 @@ TEST(LevelScripts, ALevelFadesInPlaysItsMusicSavesItsCheckpointAndLeadsToTheNext
 
   ASSERT_TRUE(reach(play, "l1_room2"));
   play.run(2);
-  EXPECT_EQ(play.world().savegame.getposition(), D3DXVECTOR3(0, 0, 8));
+  EXPECT_EQ(play.world().savegame.getposition(), D3DXVECTOR3(12, 0, 23));
   EXPECT_EQ(play.world().savegame.getlevel(), 1);
   EXPECT_TRUE(musicplaying("sala1_combat"));
   EXPECT_TRUE(play.hud().addedcombat);

@@ -1,7 +1,7 @@
 // Level 1 of the data set as the world builds it: its placed objects with
-// their meshes and bodies, the ground the heroine stands and buries on, the
-// door and the lever with their parts, its trigger boxes, path, spawn points
-// and lights.
+// their meshes and bodies, the ground the heroine stands, buries and climbs
+// on, the teleport pads, the door and the lever with their parts, its trigger
+// boxes, path, spawn points and lights.
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -35,7 +35,8 @@ TEST_F(LevelOne, EnteringLevelOneBuildsItsObjectsAndPhysicsFromTheSceneFile) {
   load(1);
   CSceneManager& scene = CSceneManager::getinstance();
   EXPECT_TRUE(scene.reports.empty()) << scene.reports.front();
-  for (const char* name : {"l1_floor", "crate1", "crate2", "crate3", "l1_wall_mid_west", "l1_door-gate", "l1_ledge"}) {
+  for (const char* name : {"l1_floor", "crate1", "crate2", "crate3", "l1_step", "l1_ledge_high", "l1_climbwall",
+                           "l1_wall_mid_west", "l1_door-gate", "l1_ledge", "l1_pad_a", "l1_pad_b"}) {
     ASSERT_EQ(scene.objects.count(name), 1u) << name;
     TGameObj* object = scene.objects[name];
     ASSERT_NE(object->getmesh()->mesh, nullptr) << name;
@@ -54,14 +55,19 @@ TEST_F(LevelOne, EnteringLevelOneBuildsItsObjectsAndPhysicsFromTheSceneFile) {
   }
 
   // The level's geometry stands in the physics world: the floor at 0 under the
-  // origin and across both rooms, the crates and the ledge on it, the ramp between.
+  // origin and across both rooms, the crates, step and ledges on it, the ramp.
   EXPECT_NEAR(groundheight(world.dynamicsworld, 0, 0), 0, 1e-3);
-  EXPECT_NEAR(groundheight(world.dynamicsworld, -8, 20), 0, 1e-3);
-  EXPECT_NEAR(groundheight(world.dynamicsworld, 5, -4), 2, 1e-3);
-  EXPECT_NEAR(groundheight(world.dynamicsworld, 6, -8), 5, 1e-3) << "a crate on the big crate";
-  EXPECT_NEAR(groundheight(world.dynamicsworld, 9, 19), 2, 1e-3);
-  EXPECT_NEAR(groundheight(world.dynamicsworld, 7, 11), 1, 0.05f) << "half way up the ramp";
-  EXPECT_NEAR(groundheight(world.dynamicsworld, 0, 5), 5, 1e-3) << "the lintel over the door";
+  EXPECT_NEAR(groundheight(world.dynamicsworld, 0, 30), 0, 1e-3);
+  EXPECT_NEAR(groundheight(world.dynamicsworld, 6, -4), 2, 1e-3);
+  EXPECT_NEAR(groundheight(world.dynamicsworld, 14, -6), 5, 1e-3) << "a crate on the big crate";
+  EXPECT_NEAR(groundheight(world.dynamicsworld, -10, 4), 2, 1e-3) << "the step";
+  EXPECT_NEAR(groundheight(world.dynamicsworld, -10, 10), 4.5f, 1e-3) << "the ledge";
+  EXPECT_NEAR(groundheight(world.dynamicsworld, 10, -10), 0.1f, 1e-3) << "a teleport pad";
+  EXPECT_NEAR(groundheight(world.dynamicsworld, -10.5f, 34.5f), 2, 1e-3) << "the ledge of the power-up";
+  EXPECT_NEAR(groundheight(world.dynamicsworld, -12, 27), 1, 0.05f) << "half way up the ramp";
+  EXPECT_NEAR(groundheight(world.dynamicsworld, 12, 20.5f), 5, 1e-3) << "the lintel over the door";
+  // Both pads of the pair are teleport spots.
+  EXPECT_EQ(scripts.teleports.size(), 2u);
 
   // Ground for the heroine's probes and the minions' navigation.
   ASSERT_NE(world.terraingrid, nullptr);
@@ -70,8 +76,8 @@ TEST_F(LevelOne, EnteringLevelOneBuildsItsObjectsAndPhysicsFromTheSceneFile) {
   bool hit = false;
   for (TLogicTriangle* t : *cell) hit = t->intersectsegment({1, 1, 1}, {1, -1, 1}) || hit;
   EXPECT_TRUE(hit);
-  EXPECT_EQ(world.terrainobjects.size(), 3u);
-  EXPECT_EQ(world.navigationobjects.size(), 1u);
+  EXPECT_EQ(world.terrainobjects.size(), 7u);
+  EXPECT_EQ(world.navigationobjects.size(), 2u);
 
   for (const char* name : {"start", "l1_doorway", "l1_room2", "l1_end"}) {
     LogicBox* box = scripts.gettrigger(name);

@@ -7,16 +7,18 @@
 --
 -- Trigger boxes of the scene that this script answers, along +z from the
 -- origin where the heroine starts:
---   "start"       around the heroine's first steps
---   "l1_doorway"  before the closed door: the lever tips
+--   "start"       around the heroine's first steps in the yard
+--   "l1_doorway"  before the closed door at the yard's far side: the lever tips
 --   "l1_room2"    the way into the second room, whose enemies start the
---                 combat music; a checkpoint at (0, 0, 8) facing +z
+--                 combat music; a checkpoint at (12, 0, 23) facing +z
 --   "l1_end"      the far end of the last room: on to the next level
 -- The lever "l1_lever" calls the function of its name when it is kicked.
 
 function levelstart()
   fade(0)
   showhud()
+  -- The colour correction is the game's, not the level's: each level sets its own.
+  setcolorcor(Point(0, 0, 0))
   playmusic("main_theme")
   setfogcolor(Point(0.45, 0.3, 0.2))
   setfognearfar(25, 150)
@@ -58,7 +60,7 @@ function l1_lever()
 end
 
 function OnEnterVoll1_room2()
-  savecheckpoint(Point(0, 0, 8), 0, 100, 100, 0)
+  savecheckpoint(Point(12, 0, 23), 0, 100, 100, 0)
   playmusic("sala1_combat")
   addtips("combat")
   return 0

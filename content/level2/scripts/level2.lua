@@ -17,6 +17,8 @@
 function levelstart()
   fade(0)
   showhud()
+  -- The colour correction is the game's, not the level's: each level sets its own.
+  setcolorcor(Point(0, 0, 0))
   playmusic("puzzle")
   setambientlightcolor(Point(0.08, 0.08, 0.1))
   return 0

@@ -19,6 +19,8 @@
 function levelstart()
   fade(0)
   showhud()
+  -- The colour correction is the game's, not the level's: each level sets its own.
+  setcolorcor(Point(0, 0, 0))
   playmusic("mistery")
   return 0
 end

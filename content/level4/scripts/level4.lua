@@ -14,6 +14,8 @@
 function levelstart()
   fade(0)
   showhud()
+  -- The colour correction is the game's, not the level's: each level sets its own.
+  setcolorcor(Point(0, 0, 0))
   playmusic("warm")
   setglowfogcolor(Point(1, 0.5, 0.2))
   setglowfognearfar(10, 80)

@@ -15,7 +15,8 @@ function levelstart()
   fade(0)
   showhud()
   playmusic("sala5")
-  setcolorcor(Point(1, 0.95, 0.9))
+  -- The colour correction is the game's, not the level's: each level sets its own.
+  setcolorcor(Point(0.03, 0.01, -0.02))
   return 0
 end
 

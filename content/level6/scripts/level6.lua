@@ -15,6 +15,8 @@
 function levelstart()
   fade(0)
   showhud()
+  -- The colour correction is the game's, not the level's: each level sets its own.
+  setcolorcor(Point(0, 0, 0))
   playmusic("rollercoaster_intro")
   return 0
 end
