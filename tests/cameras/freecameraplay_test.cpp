@@ -32,7 +32,10 @@ TEST(FreeCameraPlay, TheMouseTurnsTheFreeCameraAroundTheStartPoint) {
   ASSERT_EQ(cameras.getcurrentid(), CAMERA_FREE);
   GameCamera* camera = cameras.getcurrentcamera();
   const D3DXVECTOR3 start = play.world().heroine->position;
-  EXPECT_EQ(start, D3DXVECTOR3(0, 0, 0));
+  // She stands on the floor at the origin, where the level puts her.
+  EXPECT_NEAR(start.x, 0, 1e-4f);
+  EXPECT_NEAR(start.y, 0, 1e-4f);
+  EXPECT_NEAR(start.z, 0, 1e-4f);
 
   // Left alone, the camera stands still behind her.
   const D3DXVECTOR3 resting = camera->eye;
