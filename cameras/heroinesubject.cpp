@@ -1,6 +1,7 @@
 #include "cameras/heroinesubject.h"
 
 #include "characters/player.h"
+#include "world/logictriangle.h"
 
 const CEntidad3D& HeroineSubject::getentity() const { return *heroine; }
 
@@ -12,7 +13,14 @@ D3DXQUATERNION HeroineSubject::getorientation() const {
 
 std::string HeroineSubject::getstate() const { return heroine->getstate(); }
 
-bool HeroineSubject::isburied() const {
-  const std::string state = heroine->getstate();
-  return state == "idleburied" || state == "walkburied" || state == "unbury" || state == "backtrack";
+D3DXVECTOR3 HeroineSubject::getgroundnormal() const {
+  aic_player* controller = heroine->getplayercontroller();
+  if (controller && controller->ground) return controller->ground->worldnormal;
+  return D3DXVECTOR3(0, 1, 0);
+}
+
+bool HeroineSubject::isburied() const { return heroine->isburied(); }
+
+void HeroineSubject::setcameraleft(const D3DXVECTOR3& left) {
+  if (aic_player* controller = heroine->getplayercontroller()) controller->cameraleft = left;
 }

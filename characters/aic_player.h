@@ -2,9 +2,13 @@
 // builds: her record as far as her agent, the cameras and the contact rules
 // use it (the buried speeds and power gauges, the camera's left vector, the
 // ground triangle under her, the script tracker, the dying-while-buried flag)
-// and every one of her state names, each handled by standing still, so that
-// scripts, hits and the contact rules find the states they change to. In
-// "dead" she is revived at once, so that she never stays at life 0.
+// and every one of her state names, so that scripts, hits and the contact
+// rules find the states they change to. In every state she stands still,
+// holding her "idle" animation; in "idle" and "walk" the movement keys make
+// her run along the camera's view ("walk", with her "run" animation). A hit
+// ("processimpact") leaves her in "idle", or "dead" at life 0; "unbury" takes
+// her back on foot; in "dead" she is revived at once, so that she never stays
+// at life 0.
 #pragma once
 
 #include <string>
@@ -33,8 +37,9 @@ class aic_player : public aicontroller {
 
   // Registers every state; the agent's init then enters "idle".
   void init() override;
-  // The base change of state: the stand-in has no entry actions.
-  void changestate(std::string state) override { aicontroller::changestate(state); }
+  // Into "walk" her "run" cycle replaces "idle"; into any other state "idle"
+  // replaces "run". Then the base change of state.
+  void changestate(std::string state) override;
   // Follows the tracker for that many passes (the script method "settracker").
   void settracker(TTracker* path, int passes);
   // In "bury", "burying", "idleburied", "walkburied", "backtrack",
@@ -60,9 +65,14 @@ class aic_player : public aicontroller {
   TLogicTriangle* ground = nullptr;
 
  private:
-  Player* agent() const { return getowner<Player>(); }
+  // The owner is the agent's entity.
+  Player* agent() const;
   // Every state's handler: she stands where she is.
   void stand();
+  // "idle" and "walk": the movement keys run her along the camera's view.
+  void move();
   // "dead": she comes back at the checkpoint.
   void revive();
+  void sorthit();
+  void unbury();
 };

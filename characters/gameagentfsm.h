@@ -19,7 +19,9 @@ class GameAgentFSM : public GameAgent {
   void setcontrollerowner(CEntidad3D* owner) override;
 
   aicontroller* getaicontroller() const { return controller.get(); }
-  // Takes ownership of the controller and makes this agent its owner.
+  // Takes ownership of the controller and makes this agent its owner. The
+  // owner is stored as the agent's CEntidad3D: a controller reads it back as
+  // getowner<CEntidad3D>() and casts that down to its agent's class.
   void setaicontroller(aicontroller* newcontroller);
   // The script methods "getstate" and "changestate" (the controller's own
   // change of state, so its entry actions run).
