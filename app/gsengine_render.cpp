@@ -7,6 +7,7 @@
 #include "app/gsengine.h"
 #include "cameras/cameramanager.h"
 #include "render/device.h"
+#include "scripting/console.h"
 #include "scripting/scriptprints.h"
 
 // The frame's view is the current camera's.
@@ -20,6 +21,7 @@ void GSEngine::render() {
     drawcolorcorrectedfull(nullptr, "FXAATech");
     // Texts that scripts printed during the update, drawn once.
     CScriptPrints::getinstance().render();
+    CConsole::getinstance().render();
     device->EndScene();
   }
   device->Present(nullptr, nullptr, nullptr, nullptr);

@@ -1,16 +1,13 @@
-// Placeholder for the intro slide show, which the screens issue builds: a named screen that
-// is entered and left by the game flow, draws a blank frame and plays its music.
+// The intro "intro": its slide show with the "intro" music, which leads to
+// the first level.
 #pragma once
 
-#include "app/gamestate.h"
-#include "render/frame.h"
-#include "sound/soundmanager.h"
+#include "app/gsslideshowscreen.h"
 
-class GSIntro : public GameState {
+class GSIntro : public GSSlideShowScreen {
  public:
-  void update(float) override {}
-  void render() override { presentblankframe(); }
-  // The screen's music plays while it shows, and fades out as it is left.
-  void enter() override { CSoundManager::getinstance().playmusic("intro"); }
-  void exit() override { CSoundManager::getinstance().fadeoutmusic("intro"); }
+  GSIntro() : GSSlideShowScreen("intro", "intro") {}
+
+ protected:
+  void finish(CStateManager& manager) override;
 };

@@ -1,14 +1,29 @@
-// Placeholder for the level menu, which the screens issue builds: a named screen that
-// is entered and left by the game flow and draws a blank frame.
+// The level menu "level_menu": a background, the title, a button for each of
+// the six levels and the back button, with the cursor over them. It is
+// entered and left together with the main menu.
 #pragma once
 
+#include <vector>
+
 #include "app/gamestate.h"
-#include "render/frame.h"
+#include "app/menubutton.h"
+#include "platform/d3dx.h"
 
 class GSLevelMenu : public GameState {
  public:
-  void update(float) override {}
-  void render() override { presentblankframe(); }
-  void enter() override {}
-  void exit() override {}
+  static constexpr int LEVELS = 6;
+
+  ~GSLevelMenu() override;
+  void update(float dt) override;
+  void render() override;
+  void enter() override;
+  void exit() override;
+
+  LPDIRECT3DTEXTURE9 background = nullptr;
+  LPDIRECT3DTEXTURE9 title = nullptr;
+  std::vector<TMenuButton*> levels;
+  TMenuButton* back = nullptr;
+
+ private:
+  void freebuttons();
 };

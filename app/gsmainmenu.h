@@ -1,14 +1,26 @@
-// Placeholder for the main menu, which the screens issue builds: a named screen that
-// is entered and left by the game flow and draws a blank frame.
+// The main menu "main_menu": a background and four buttons (new game,
+// continue, chapter select, quit) with the cursor over them. It is entered and
+// left together with the level menu.
 #pragma once
 
 #include "app/gamestate.h"
-#include "render/frame.h"
+#include "app/menubutton.h"
+#include "platform/d3dx.h"
 
 class GSMainMenu : public GameState {
  public:
-  void update(float) override {}
-  void render() override { presentblankframe(); }
-  void enter() override {}
-  void exit() override {}
+  ~GSMainMenu() override;
+  void update(float dt) override;
+  void render() override;
+  void enter() override;
+  void exit() override;
+
+  LPDIRECT3DTEXTURE9 background = nullptr;
+  TMenuButton* quit = nullptr;
+  TMenuButton* newgame = nullptr;
+  TMenuButton* chapterselect = nullptr;
+  TMenuButton* continuegame = nullptr;
+
+ private:
+  void freebuttons();
 };

@@ -1,14 +1,12 @@
-// Placeholder for the start slide show, which the screens issue builds: a named screen that
-// is entered and left by the game flow and draws a blank frame.
+// The start slide show "start_game", which leads to the menus.
 #pragma once
 
-#include "app/gamestate.h"
-#include "render/frame.h"
+#include "app/gsslideshowscreen.h"
 
-class GSStartGame : public GameState {
+class GSStartGame : public GSSlideShowScreen {
  public:
-  void update(float) override {}
-  void render() override { presentblankframe(); }
-  void enter() override {}
-  void exit() override {}
+  GSStartGame() : GSSlideShowScreen("gamestart", "") {}
+
+ protected:
+  void finish(CStateManager& manager) override;
 };

@@ -43,6 +43,9 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if (!gameparams.fullscreen) CStateManager::getinstance().input->focus = false;
       break;
     case WM_KEYDOWN:
+      // The console opens only in a level, where it has a Lua state to run lines in.
+      if (wParam == CConsole::togglekey && CStateManager::getinstance().current == "engine")
+        consoleForWindow->toggle();
       if (consoleForWindow->isopen() && (wParam == VK_UP || wParam == VK_DOWN))
         consoleForWindow->nexthistory();
       break;

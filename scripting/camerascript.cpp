@@ -1,8 +1,5 @@
 #include "scripting/camerascript.h"
 
-#include <lua.hpp>
-#include <luabind/luabind.hpp>
-
 #include "app/numbertext.h"
 #include "cameras/cameramanager.h"
 #include "cameras/gamecamera.h"
@@ -11,6 +8,7 @@
 #include "cameras/pointtarget.h"
 #include "characters/minion.h"
 #include "scripting/console.h"
+#include "scripting/scriptbindings.h"
 #include "scripting/scriptmanager.h"
 
 namespace {
@@ -182,10 +180,9 @@ void buriedlateralsettargettointerpolate(const D3DXVECTOR3& v) {
 }
 void buriedlateralinterpolatestarget(bool on) { setlateral(CAMERA_BURIEDLATERAL, &CameraLateral::interpolate, on); }
 
-void registercamerascript(lua_State* state) {
+luabind::scope scriptbindings::camerafunctions() {
   using luabind::def;
-  luabind::module(state)[
-      def("getcurrentcam", &getcurrentcam),
+  return def("getcurrentcam", &getcurrentcam),
       def("getcam", &getcam),
       def("changecamera", &changecamera),
       def("changeburiedcamera", &changeburiedcamera),
@@ -218,5 +215,5 @@ void registercamerascript(lua_State* state) {
           .def("settarget", &GameCamera::settarget)
           .def("setupaux", &GameCamera::setupaux)
           .def("enablecollision", &GameCamera::enablecollision)
-          .def("disablecollision", &GameCamera::disablecollision)];
+          .def("disablecollision", &GameCamera::disablecollision);
 }

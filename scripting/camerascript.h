@@ -10,13 +10,11 @@
 
 #include "platform/d3dx_math.h"
 
-struct lua_State;
 class GameCamera;
 class Minion;
 
-// Registers the functions and the "GameCamera" class on a state whose binding
-// library is open; the script interface calls it.
-void registercamerascript(lua_State* state);
+// The script interface binds these and the "GameCamera" class through
+// scriptbindings::camerafunctions, defined with them.
 
 GameCamera* getcurrentcam();
 // The camera of that id (0 to 12), or nil.

@@ -28,8 +28,7 @@ luabind::scope objectfunctions();
 // setcontroller (bindings_controllerfactory_placeholder.cpp until the
 // controller factory is built).
 luabind::scope controllerfactoryfunctions();
-// The camera functions and the "GameCamera" class (bindings_cameras_placeholder.cpp
-// until the cameras' script functions are built).
+// The camera functions and the "GameCamera" class (camerascript.cpp).
 luabind::scope camerafunctions();
 
 // Classes, each registered by itself with no base class.

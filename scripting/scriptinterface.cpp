@@ -1,6 +1,5 @@
 #include "scripting/scriptinterface.h"
 
-#include "scripting/camerascript.h"
 #include "scripting/scriptbindings.h"
 
 void registerscriptinterface(lua_State* state) {
@@ -8,8 +7,6 @@ void registerscriptinterface(lua_State* state) {
   luabind::module(state)[flowfunctions(), lookfunctions(), soundfunctions(), objectfunctions(),
                          controllerfactoryfunctions(), camerafunctions(), terrainclass(), controllableclass(),
                          minionclass(), playerclass(), gameobjclass(), logicboxclass(), pointclass()];
-  // The camera functions and "GameCamera", built before the groups were.
-  registercamerascript(state);
   // The binding library's own globals for classes written in Lua are not part
   // of the interface.
   for (const char* name : {"class", "property", "super"}) {

@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libbullet-dev liblua5.2-dev libluabind-dev libboost-dev libexpat1-dev libcal3d12-dev
   libsdl2-dev libsdl2-mixer-dev libsndfile1-dev libepoxy-dev libfreetype-dev libimgui-dev
-  fonts-dejavu-core googletest libgtest-dev glslang-tools
+  fonts-dejavu-core googletest libgtest-dev glslang-tools clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1 mesa-utils
 )
 

@@ -7,6 +7,7 @@
 #include "tools/datafiles.h"
 #include "tools/effectbuilder.h"
 #include "tools/meshbuilder.h"
+#include "tools/screenimages.h"
 #include "tools/soundfiles.h"
 #include "tools/soundsynth.h"
 #include "tools/texturebuilder.h"
@@ -35,5 +36,11 @@ int main(int argc, char** argv) {
     ok = false;
   }
   ok = databuilder::writesounds(data + "/sound", databuilder::MUSIC_SECONDS) && ok;
+  ok = databuilder::copytree(content + "/slideshows", data + "/slideshows") && ok;
+  std::string imageerrors;
+  if (!databuilder::writescreenimages(content + "/screens/images.xml", data + "/textures", &imageerrors)) {
+    std::cerr << "The screen images were not all made:\n" << imageerrors;
+    ok = false;
+  }
   return ok ? 0 : 1;
 }

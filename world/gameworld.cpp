@@ -157,26 +157,29 @@ bool CGameWorld::isrunning() const {
   return !layers.tipsshown && !layers.pauseshown;
 }
 
-namespace {
-
-// Takes a body out of the physics world when it is in it (a hidden object's is not).
-void removebody(btDiscreteDynamicsWorld* physics, btCollisionObject* body) {
-  if (!body || !body->getBroadphaseHandle()) return;
+void CGameWorld::addtophysics(btCollisionObject* body, int group, int mask) {
+  if (!body) return;
   if (btRigidBody* rigid = btRigidBody::upcast(body))
-    physics->removeRigidBody(rigid);
+    dynamicsworld->addRigidBody(rigid, group, mask);
   else
-    physics->removeCollisionObject(body);
+    dynamicsworld->addCollisionObject(body, group, mask);
 }
 
-}  // namespace
+void CGameWorld::removefromphysics(btCollisionObject* body) {
+  if (!body || !body->getBroadphaseHandle()) return;
+  if (btRigidBody* rigid = btRigidBody::upcast(body))
+    dynamicsworld->removeRigidBody(rigid);
+  else
+    dynamicsworld->removeCollisionObject(body);
+}
 
 void CGameWorld::unloadlevel() {
   if (!isloaded()) return;
   step("remove bodies", [&] {
-    for (TGameObj* object : staticobjects) removebody(dynamicsworld, object->getbody());
-    for (Minion* minion : minions) removebody(dynamicsworld, minion->body);
-    for (ControllableObject* object : controllables) removebody(dynamicsworld, object->getbody());
-    if (heroine) removebody(dynamicsworld, heroine->body);
+    for (TGameObj* object : staticobjects) removefromphysics(object->getbody());
+    for (Minion* minion : minions) removefromphysics(minion->body);
+    for (ControllableObject* object : controllables) removefromphysics(object->getbody());
+    if (heroine) removefromphysics(heroine->body);
   });
   step("delete heroine", [&] {
     delete heroine;

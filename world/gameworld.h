@@ -185,6 +185,10 @@ class CGameWorld {
   }
   void createphysics();
   void destroyphysics();
+  // A body into the physics world with its group and mask, as a rigid body
+  // when it is one; and out of it again when it is in it (a hidden object's is not).
+  void addtophysics(btCollisionObject* body, int group, int mask);
+  void removefromphysics(btCollisionObject* body);
   void createheroine();
   void resettriggers();
   // The scene loader's render list of the objects just listed, sorted.

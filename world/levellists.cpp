@@ -46,26 +46,14 @@ void CGameWorld::buildlevellists() {
   savegame.save(D3DXVECTOR3(0, 0, 0), 1.5707964f, heroine->getmaxlife(), heroine->getmaxspecial(), 0);
 }
 
-namespace {
-
-void addbody(btDiscreteDynamicsWorld* physics, btCollisionObject* body, int group, int mask) {
-  if (!body) return;
-  if (btRigidBody* rigid = btRigidBody::upcast(body))
-    physics->addRigidBody(rigid, group, mask);
-  else
-    physics->addCollisionObject(body, group, mask);
-}
-
-}  // namespace
-
 void CGameWorld::addlevelbodies() {
-  for (TGameObj* object : staticobjects) addbody(dynamicsworld, object->getbody(), GROUP_STATIC, STATIC_MASK);
+  for (TGameObj* object : staticobjects) addtophysics(object->getbody(), GROUP_STATIC, STATIC_MASK);
   for (size_t i = 0; i < minions.size(); ++i) addminionbody(static_cast<int>(i));
   for (ControllableObject* object : controllables)
-    addbody(dynamicsworld, object->getbody(), GROUP_CONTROLLABLE, CONTROLLABLE_MASK);
+    addtophysics(object->getbody(), GROUP_CONTROLLABLE, CONTROLLABLE_MASK);
 }
 
 void CGameWorld::addminionbody(int index) {
   if (index < 0 || index >= static_cast<int>(minions.size())) return;
-  addbody(dynamicsworld, minions[index]->body, GROUP_CHARACTER, MINION_MASK);
+  addtophysics(minions[index]->body, GROUP_CHARACTER, MINION_MASK);
 }

@@ -31,8 +31,8 @@ class TSceneGrid : public CEntidad3D {
     float x0, z0, x1, z1;
   };
 
-  // Cells along one side at most (20 km of level); a larger scene gets none.
-  static constexpr int32_t maxcells = 4096;
+  // Cells along one side at most (over 5 km of level); a larger scene gets none.
+  static constexpr int32_t maxcells = 1024;
 
   // The y coordinates of the corners are ignored. Inserts every triangle of
   // every object, in the order given (the scene's name order).

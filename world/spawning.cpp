@@ -89,12 +89,7 @@ void CGameWorld::deletequeuedminions() {
 // Nothing may point at a deleted minion: its body leaves the physics world and
 // its spawn point no longer lists it.
 void CGameWorld::forgetminion(Minion* minion) {
-  if (minion->body && minion->body->getBroadphaseHandle()) {
-    if (btRigidBody* rigid = btRigidBody::upcast(minion->body))
-      dynamicsworld->removeRigidBody(rigid);
-    else
-      dynamicsworld->removeCollisionObject(minion->body);
-  }
+  removefromphysics(minion->body);
   for (TSpawnPoint* spawn : spawnpoints) {
     auto& made = spawn->minions;
     made.erase(std::remove(made.begin(), made.end(), minion), made.end());

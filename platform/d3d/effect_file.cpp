@@ -61,26 +61,16 @@ class Reader {
   std::string error;
 };
 
-bool readrenderstates(Reader& r, std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>>* out) {
+// (state, value) pairs of states numbered 1 to end - 1.
+template <typename State>
+bool readstates(Reader& r, State end, const char* what, std::vector<std::pair<State, DWORD>>* out) {
   uint32_t n;
   if (!r.count(&n, 8)) return false;
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t state, value;
     if (!r.word(&state) || !r.word(&value)) return false;
-    if (state == 0 || state >= D3DRS_COUNT_) return r.fail("a pass sets an unknown render state " + std::to_string(state));
-    out->emplace_back(static_cast<D3DRENDERSTATETYPE>(state), value);
-  }
-  return true;
-}
-
-bool readsamplerstates(Reader& r, std::vector<std::pair<D3DSAMPLERSTATETYPE, DWORD>>* out) {
-  uint32_t n;
-  if (!r.count(&n, 8)) return false;
-  for (uint32_t i = 0; i < n; ++i) {
-    uint32_t state, value;
-    if (!r.word(&state) || !r.word(&value)) return false;
-    if (state == 0 || state >= D3DSAMP_COUNT_) return r.fail("a sampler sets an unknown state " + std::to_string(state));
-    out->emplace_back(static_cast<D3DSAMPLERSTATETYPE>(state), value);
+    if (state == 0 || state >= end) return r.fail(std::string(what) + std::to_string(state));
+    out->emplace_back(static_cast<State>(state), value);
   }
   return true;
 }
@@ -107,7 +97,8 @@ bool readall(Reader& r, EffectFileData* data) {
   if (!r.count(&n, 8)) return false;
   for (uint32_t i = 0; i < n; ++i) {
     EffectSampler sampler;
-    if (!r.text(&sampler.name) || !readsamplerstates(r, &sampler.states)) return false;
+    if (!r.text(&sampler.name) || !readstates(r, D3DSAMP_COUNT_, "a sampler sets an unknown state ", &sampler.states))
+      return false;
     data->samplers.push_back(std::move(sampler));
   }
 
@@ -129,7 +120,8 @@ bool readall(Reader& r, EffectFileData* data) {
     for (uint32_t p = 0; p < passes; ++p) {
       EffectPass pass;
       uint32_t vs, fs;
-      if (!r.text(&pass.name) || !r.word(&vs) || !r.word(&fs) || !readrenderstates(r, &pass.states))
+      if (!r.text(&pass.name) || !r.word(&vs) || !r.word(&fs) ||
+          !readstates(r, D3DRS_COUNT_, "a pass sets an unknown render state ", &pass.states))
         return false;
       pass.vertexprogram = static_cast<int32_t>(vs);
       pass.fragmentprogram = static_cast<int32_t>(fs);

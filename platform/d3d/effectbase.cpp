@@ -61,7 +61,7 @@ HRESULT EffectBase::Begin(UINT* passes, DWORD flags) {
     for (const EffectPass& pass : technique->passes)
       for (const auto& [state, value] : pass.states) {
         bool known = std::any_of(savedstates.begin(), savedstates.end(),
-                                 [&](const auto& saved) { return saved.first == state; });
+                                 [&, wanted = state](const auto& saved) { return saved.first == wanted; });
         if (known) continue;
         DWORD old = 0;
         d->GetRenderState(state, &old);

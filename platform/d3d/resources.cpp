@@ -202,17 +202,24 @@ HRESULT BufferCore::unlock() {
   return D3D_OK;
 }
 
-VertexBuffer::~VertexBuffer() = default;
-
-ULONG VertexBuffer::Release() {
+namespace {
+// Drops a reference of a buffer object; the last one frees it.
+template <typename Buffer>
+ULONG releasebuffer(Buffer* object) {
+  BufferCore& buffer = object->buffer;
   if (buffer.core.refs == 0) return 0;
   ULONG left = --buffer.core.refs;
   if (left == 0) {
     if (StateDevice* device = buffer.core.device()) device->resourcedestroyed(&buffer);
-    delete this;
+    delete object;
   }
   return left;
 }
+}  // namespace
+
+VertexBuffer::~VertexBuffer() = default;
+
+ULONG VertexBuffer::Release() { return releasebuffer(this); }
 
 HRESULT VertexBuffer::Unlock() { return buffer.unlock(); }
 
@@ -225,15 +232,7 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 
 IndexBuffer::~IndexBuffer() = default;
 
-ULONG IndexBuffer::Release() {
-  if (buffer.core.refs == 0) return 0;
-  ULONG left = --buffer.core.refs;
-  if (left == 0) {
-    if (StateDevice* device = buffer.core.device()) device->resourcedestroyed(&buffer);
-    delete this;
-  }
-  return left;
-}
+ULONG IndexBuffer::Release() { return releasebuffer(this); }
 
 HRESULT IndexBuffer::Unlock() { return buffer.unlock(); }
 

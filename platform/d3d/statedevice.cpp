@@ -148,14 +148,11 @@ HRESULT StateDevice::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMA
   return D3D_OK;
 }
 
-HRESULT StateDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
-                                        IDirect3DVertexBuffer9** out, HANDLE*) {
-  if (!out) return D3DERR_INVALIDCALL;
-  *out = nullptr;
-  if (length == 0) return D3DERR_INVALIDCALL;
-  auto* buffer = new VertexBuffer(life, newlabel("vertexbuffer"), length, usage, fvf, pool);
-  HRESULT hr = backendbuffer(&buffer->buffer, false);
+template <typename Buffer, typename Interface>
+HRESULT StateDevice::givebuffer(Buffer* buffer, bool index, Interface** out) {
+  HRESULT hr = backendbuffer(&buffer->buffer, index);
   if (FAILED(hr)) {
+    // Not yet known to the backend: freed without telling it.
     buffer->buffer.core.link = nullptr;
     buffer->Release();
     return hr;
@@ -164,20 +161,20 @@ HRESULT StateDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3D
   return D3D_OK;
 }
 
+HRESULT StateDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                        IDirect3DVertexBuffer9** out, HANDLE*) {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = nullptr;
+  if (length == 0) return D3DERR_INVALIDCALL;
+  return givebuffer(new VertexBuffer(life, newlabel("vertexbuffer"), length, usage, fvf, pool), false, out);
+}
+
 HRESULT StateDevice::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                        IDirect3DIndexBuffer9** out, HANDLE*) {
   if (!out) return D3DERR_INVALIDCALL;
   *out = nullptr;
   if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) return D3DERR_INVALIDCALL;
-  auto* buffer = new IndexBuffer(life, newlabel("indexbuffer"), length, usage, format, pool);
-  HRESULT hr = backendbuffer(&buffer->buffer, true);
-  if (FAILED(hr)) {
-    buffer->buffer.core.link = nullptr;
-    buffer->Release();
-    return hr;
-  }
-  *out = buffer;
-  return D3D_OK;
+  return givebuffer(new IndexBuffer(life, newlabel("indexbuffer"), length, usage, format, pool), true, out);
 }
 
 void StateDevice::resourcedestroyed(Texture* texture) { backenddestroy(texture); }
@@ -416,14 +413,19 @@ HRESULT StateDevice::checkedraw(DrawCall& draw) {
   return backenddraw(draw);
 }
 
-HRESULT StateDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
-  if (!state.stream) return D3DERR_INVALIDCALL;
+DrawCall StateDevice::streamdraw(D3DPRIMITIVETYPE type, UINT primitiveCount) const {
   DrawCall draw;
   draw.type = type;
   draw.primitives = primitiveCount;
   draw.stride = state.streamstride;
   draw.buffer = state.stream;
   draw.bufferoffset = state.streamoffset;
+  return draw;
+}
+
+HRESULT StateDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
+  if (!state.stream) return D3DERR_INVALIDCALL;
+  DrawCall draw = streamdraw(type, primitiveCount);
   draw.startvertex = startVertex;
   uint64_t end = state.streamoffset +
                  (static_cast<uint64_t>(startVertex) + vertexcount(type, primitiveCount)) * state.streamstride;
@@ -434,12 +436,7 @@ HRESULT StateDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT
 HRESULT StateDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex,
                                           UINT vertexCount, UINT startIndex, UINT primitiveCount) {
   if (!state.stream || !state.indices) return D3DERR_INVALIDCALL;
-  DrawCall draw;
-  draw.type = type;
-  draw.primitives = primitiveCount;
-  draw.stride = state.streamstride;
-  draw.buffer = state.stream;
-  draw.bufferoffset = state.streamoffset;
+  DrawCall draw = streamdraw(type, primitiveCount);
   draw.indexed = true;
   draw.indexbuffer = state.indices;
   draw.indexformat = state.indices->format;

@@ -157,6 +157,10 @@ class StateDevice : public IDirect3DDevice9 {
  private:
   Texture* maketexture(const char* kind, UINT width, UINT height, UINT levels, DWORD usage,
                        D3DFORMAT format, D3DPOOL pool, HRESULT* result);
+  template <typename Buffer, typename Interface>
+  HRESULT givebuffer(Buffer* buffer, bool index, Interface** out);
+  // A draw from the buffer bound to stream 0.
+  DrawCall streamdraw(D3DPRIMITIVETYPE type, UINT primitiveCount) const;
   HRESULT checkedraw(DrawCall& draw);
   void releasebindings();
   void releaseowned();

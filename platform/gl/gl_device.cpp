@@ -7,6 +7,7 @@
 #include "platform/gl/gl_effect.h"
 #include "platform/gl/gl_formats.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/testing/autoplay.h"
 
 namespace {
 
@@ -289,6 +290,7 @@ bool GLDevice::setup(std::string* why) {
 }
 
 GLDevice::~GLDevice() {
+  autoplay_setscreenshot(nullptr);
   // Without its window the context's objects go with the context.
   bool current = makecurrent();
   shutdown();

@@ -2,6 +2,8 @@
 // and its devices live on SDL windows.
 #include "platform/gl/gl_device.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/testing/autoplay.h"
+#include "platform/testing/graphics_readback.h"
 
 namespace {
 
@@ -54,6 +56,9 @@ class GLDirect3D final : public IDirect3D9 {
       return D3DERR_NOTAVAILABLE;
     }
     *device = made;
+    // Scripted runs take their screenshots of this device's back buffer; the
+    // device takes the hook back when it goes.
+    autoplay_setscreenshot([made](const std::string& path) { return testing_savebackbuffer(made, path); });
     return D3D_OK;
   }
 

@@ -7,7 +7,8 @@ GLFormat glformatof(D3DFORMAT format) {
       f.internal = GL_RGBA8, f.format = GL_BGRA, f.type = GL_UNSIGNED_BYTE;
       break;
     case D3DFMT_X8R8G8B8:
-      f.internal = GL_RGBA8, f.format = GL_BGRA, f.type = GL_UNSIGNED_BYTE, f.onealpha = true;
+      // No alpha stored: blending reads the target's alpha as 1, as Direct3D does.
+      f.internal = GL_RGB8, f.format = GL_BGRA, f.type = GL_UNSIGNED_BYTE, f.onealpha = true;
       break;
     case D3DFMT_A16B16G16R16:
       f.internal = GL_RGBA16, f.format = GL_RGBA, f.type = GL_UNSIGNED_SHORT;

@@ -6,6 +6,19 @@ const GLUniform* GLProgram::find(const std::string& uniform) const {
   return nullptr;
 }
 
+namespace {
+// The compiler's or linker's text of a shader or program.
+template <typename Length, typename Read>
+std::string infolog(GLuint object, Length length, Read read, const char* none) {
+  GLint size = 0;
+  length(object, GL_INFO_LOG_LENGTH, &size);
+  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) read(object, size, nullptr, text.data());
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+  return text.empty() ? std::string(none) : text;
+}
+}  // namespace
+
 bool compileshader(GLenum stage, const std::string& text, GLuint* shader, std::string* log) {
   GLuint s = glCreateShader(stage);
   const char* source = text.c_str();
@@ -14,12 +27,7 @@ bool compileshader(GLenum stage, const std::string& text, GLuint* shader, std::s
   GLint ok = GL_FALSE;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint length = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
-    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0) glGetShaderInfoLog(s, length, nullptr, text.data());
-    while (!text.empty() && text.back() == '\0') text.pop_back();
-    *log = text.empty() ? std::string("the compiler gave no reason") : text;
+    *log = infolog(s, glGetShaderiv, glGetShaderInfoLog, "the compiler gave no reason");
     glDeleteShader(s);
     return false;
   }
@@ -50,12 +58,7 @@ bool linkprogram(GLuint vertex, GLuint fragment, GLProgram* program, std::string
   GLint ok = GL_FALSE;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint length = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &length);
-    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0) glGetProgramInfoLog(p, length, nullptr, text.data());
-    while (!text.empty() && text.back() == '\0') text.pop_back();
-    *log = text.empty() ? std::string("the linker gave no reason") : text;
+    *log = infolog(p, glGetProgramiv, glGetProgramInfoLog, "the linker gave no reason");
     glDeleteProgram(p);
     return false;
   }

@@ -1,12 +1,14 @@
 #include "platform/testing/autoplay.h"
 
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
 
 #include "platform/testing/input_script.h"
+#include "platform/timer.h"
 
 namespace {
 
@@ -15,10 +17,19 @@ struct Step {
   std::vector<std::string> args;
 };
 
+struct TimedStep {
+  DWORD delay;
+  Step step;
+};
+
 struct Autoplay {
   bool checkedEnvironment = false;
   long pass = 0;
   std::multimap<long, Step> steps;
+  // The +<ms> lines in order, and when the last of them ran.
+  std::deque<TimedStep> timed;
+  bool timedStarted = false;
+  DWORD lastTimed = 0;
   std::function<bool(const std::string&)> screenshot;
 };
 
@@ -33,6 +44,24 @@ void run(const Step& step, HWND window) {
   if (step.verb == "key" && step.args.size() == 2) {
     testing_setkey(std::atoi(step.args[0].c_str()), step.args[1] == "down");
     if (step.args[1] == "down") testing_postmessage(window, WM_KEYDOWN, std::atoi(step.args[0].c_str()), 1);
+  } else if (step.verb == "mouse" && step.args.size() == 2) {
+    POINT point{std::atoi(step.args[0].c_str()), std::atoi(step.args[1].c_str())};
+    LPARAM at = static_cast<LPARAM>((static_cast<uint32_t>(point.y & 0xFFFF) << 16) |
+                                    static_cast<uint32_t>(point.x & 0xFFFF));
+    ClientToScreen(window, &point);
+    SetCursorPos(point.x, point.y);
+    testing_postmessage(window, WM_MOUSEMOVE, 0, at);
+  } else if (step.verb == "button" && step.args.size() == 2 && (step.args[0] == "left" || step.args[0] == "right")) {
+    bool left = step.args[0] == "left";
+    bool down = step.args[1] == "down";
+    testing_setkey(left ? VK_LBUTTON : VK_RBUTTON, down);
+    UINT message = left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+    POINT cursor{0, 0};
+    GetCursorPos(&cursor);
+    ScreenToClient(window, &cursor);
+    testing_postmessage(window, message, 0,
+                        static_cast<LPARAM>((static_cast<uint32_t>(cursor.y & 0xFFFF) << 16) |
+                                            static_cast<uint32_t>(cursor.x & 0xFFFF)));
   } else if (step.verb == "char" && step.args.size() == 1) {
     testing_postmessage(window, WM_CHAR, std::atoi(step.args[0].c_str()), 1);
   } else if (step.verb == "close") {
@@ -66,14 +95,20 @@ bool autoplay_load(const std::string& path, std::string* error) {
     ++number;
     if (line.empty() || line[0] == '#') continue;
     std::istringstream words(line);
-    long when;
+    std::string when;
     Step step;
-    if (!(words >> when >> step.verb)) {
-      *error = path + ":" + std::to_string(number) + ": expected '<pass> <verb> ...'";
+    bool timed = !line.empty() && line[0] == '+';
+    if (timed) words.get();
+    char* end = nullptr;
+    long at = 0;
+    if ((words >> when) && !when.empty()) at = std::strtol(when.c_str(), &end, 10);
+    if (when.empty() || *end != 0 || at < 0 || !(words >> step.verb)) {
+      *error = path + ":" + std::to_string(number) + ": expected '<pass> <verb> ...' or '+<milliseconds> <verb> ...'";
       return false;
     }
     for (std::string w; words >> w;) step.args.push_back(w);
-    a.steps.emplace(when, step);
+    if (timed) a.timed.push_back(TimedStep{static_cast<DWORD>(at), step});
+    else a.steps.emplace(at, step);
   }
   return true;
 }
@@ -91,12 +126,23 @@ void autoplay_pass(HWND window) {
       if (!autoplay_load(script, &error)) report(error);
     }
   }
-  if (a.steps.empty() || !window) {
+  if ((a.steps.empty() && a.timed.empty()) || !window) {
     ++a.pass;
     return;
   }
   auto range = a.steps.equal_range(a.pass);
   for (auto it = range.first; it != range.second; ++it) run(it->second, window);
   a.steps.erase(range.first, range.second);
+  const DWORD now = timeGetTime();
+  if (!a.timedStarted) {
+    a.timedStarted = true;
+    a.lastTimed = now;
+  }
+  if (!a.timed.empty() && now - a.lastTimed >= a.timed.front().delay) {
+    TimedStep due = a.timed.front();
+    a.timed.pop_front();
+    a.lastTimed = now;
+    run(due.step, window);
+  }
   ++a.pass;
 }

@@ -3,10 +3,16 @@
 // the script's lines for that pass number:
 //   <pass> key <virtual-key number> down|up   hold or release a key
 //   <pass> char <code>                         a typed character
+//   <pass> mouse <x> <y>                       move the pointer to that point of the window
+//   <pass> button left|right down|up           hold or release a mouse button over the window
 //   <pass> close                               close the window, as a player would
 //   <pass> describe                            print the window's title and client size
 //   <pass> screenshot <file.tga>               save the back buffer (once the graphics layer can)
-// Lines starting with # are comments.
+// In place of a pass number a line may start with +<milliseconds>: such lines
+// run in their order, one a pass, each once that many milliseconds of the
+// millisecond clock have passed since the one before it ran (the first counts
+// from the first pass), so that a script can wait for the game whatever its
+// frame rate. Lines starting with # are comments.
 #pragma once
 
 #include <functional>

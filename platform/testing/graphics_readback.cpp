@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "platform/d3d/statedevice.h"
 
@@ -35,4 +36,16 @@ bool testing_readbackbuffer(LPDIRECT3DDEVICE9 device, ImageData* image) {
   image->levels.clear();
   image->levels.push_back(std::move(level));
   return true;
+}
+
+bool testing_savebackbuffer(LPDIRECT3DDEVICE9 device, const std::string& path) {
+  ImageData image;
+  if (!testing_readbackbuffer(device, &image)) return false;
+  // The back buffer's alpha is not part of the picture.
+  std::vector<uint8_t>& bytes = image.levels[0].bytes;
+  for (size_t i = 3; i < bytes.size(); i += 4) bytes[i] = 255;
+  std::vector<uint8_t> file = encodetga(image, false);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return !file.empty() && static_cast<bool>(out);
 }

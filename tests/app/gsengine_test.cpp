@@ -9,9 +9,11 @@
 #include "characters/player.h"
 #include "platform/testing/audio.h"
 #include "platform/testing/input_script.h"
+#include "render/device.h"
 #include "render/hudmanager.h"
 #include "sound/soundmanager.h"
 #include "sound/soundtable.h"
+#include "tests/support/heardsounds.h"
 #include "tests/support/worldtest.h"
 
 namespace {
@@ -43,28 +45,7 @@ class InLevel : public WorldTest {
     manager->dt = 0.02f;
     manager->update(0.02f);
   }
-  // What the audio layer was asked since the last call, by effect name:
-  // "play <effect>", "pause <effect>" and "music <level>" for a slide of the
-  // music to that share of its volume.
-  std::vector<std::string> sounds() {
-    CSoundManager& sound = CSoundManager::getinstance();
-    std::map<DWORD, std::string> names;
-    for (auto& [name, effect] : sound.effects) names[effect.second] = name;
-    std::vector<std::string> heard;
-    for (const TAudioCall& call : testing_audiocalls()) {
-      if (call.function == "BASS_ChannelPlay" && names.count(call.handle))
-        heard.push_back("play " + names[call.handle]);
-      else if (call.function == "BASS_ChannelPause" && names.count(call.handle))
-        heard.push_back("pause " + names[call.handle]);
-      else if (call.function == "BASS_ChannelSlideAttribute" && call.time == 2000) {
-        char level[16];
-        std::snprintf(level, sizeof level, "%.1f", call.value / sound.musicvolume);
-        heard.push_back(std::string("music ") + level);
-      }
-    }
-    testing_clearaudiocalls();
-    return heard;
-  }
+  std::vector<std::string> sounds() { return heardsounds(); }
   CHudManager& hud = CHudManager::getinstance();
 };
 
@@ -83,6 +64,9 @@ TEST_F(InLevel, EnteringLoadsTheLevelAndLeavingUnloadsIt) {
   EXPECT_FLOAT_EQ(engine.rcpframe[0], 1.0f / gameparams.width);
   EXPECT_FLOAT_EQ(engine.rcpframe[3], 2.0f / gameparams.height);
   EXPECT_FLOAT_EQ(engine.rcpframe[5], 0.5f / gameparams.height);
+  // The level starts dark, for its scripts to fade it in.
+  EXPECT_FLOAT_EQ(screenluminosity, -1);
+  EXPECT_FLOAT_EQ(screenluminositytarget, -1);
   manager->changestate("loading");
   EXPECT_FALSE(world.isloaded());
   EXPECT_TRUE(engine.milestones.empty());

@@ -338,20 +338,8 @@ TEST(GraphicsDevice, ADeviceWhoseWindowIsGoneDrawsNothingAndReleasesCleanly) {
   graphicstest::window(8, 8);  // registers the tests' window class
   HWND window = CreateWindowExA(0, "graphics tests", "closing", WS_OVERLAPPEDWINDOW, 0, 0, 32, 32, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(window, nullptr);
-  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-  D3DPRESENT_PARAMETERS p{};
-  p.BackBufferWidth = p.BackBufferHeight = 32;
-  p.BackBufferFormat = D3DFMT_X8R8G8B8;
-  p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  p.hDeviceWindow = window;
-  p.Windowed = TRUE;
-  p.EnableAutoDepthStencil = TRUE;
-  p.AutoDepthStencilFormat = D3DFMT_D24S8;
-  LPDIRECT3DDEVICE9 device = nullptr;
-  ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device),
-            D3D_OK);
-  d3d->Release();
+  LPDIRECT3DDEVICE9 device = graphicstest::makedevice(window, 32, 32);
+  ASSERT_NE(device, nullptr);
   IDirect3DTexture9* texture = graphicstest::maketexture(device, 1, 1, {0xffffffff});
   ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 
@@ -365,4 +353,16 @@ TEST(GraphicsDevice, ADeviceWhoseWindowIsGoneDrawsNothingAndReleasesCleanly) {
   EXPECT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &late, nullptr), D3DERR_DEVICELOST);
   texture->Release();
   device->Release();
+}
+
+TEST_F(DrawingTest, TheBackBufferHasNoAlphaOfItsOwn) {
+  // X8R8G8B8: whatever alpha is cleared or drawn, blending reads 1 there.
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(0, 0xff, 0, 0), 1, 0);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  const D3DCOLOR green = D3DCOLOR_XRGB(0, 0xff, 0);
+  drawtriangle(device, {-1, 1, 0.5f, green}, {3, 1, 0.5f, green}, {-1, -3, 0.5f, green});
+  EXPECT_EQ(pixel(device, 32, 24), green);
 }

@@ -29,7 +29,10 @@ LPDIRECT3DDEVICE9 makedevice(int width, int height) {
     ADD_FAILURE() << "drawing tests need a display: run them under xvfb-run";
     return nullptr;
   }
-  HWND w = window(width, height);
+  return makedevice(window(width, height), width, height);
+}
+
+LPDIRECT3DDEVICE9 makedevice(HWND w, int width, int height) {
   EXPECT_NE(w, nullptr) << "no window";
   if (!w) return nullptr;
   IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);

@@ -18,6 +18,8 @@ HWND window(int width, int height);
 // A device on such a window with an X8R8G8B8 back buffer of that size and an
 // automatic D24S8 depth buffer; null (with a failed expectation) without a display.
 LPDIRECT3DDEVICE9 makedevice(int width, int height);
+// The same on a window of one's own.
+LPDIRECT3DDEVICE9 makedevice(HWND window, int width, int height);
 // The back buffer's pixel as ARGB.
 D3DCOLOR pixel(LPDIRECT3DDEVICE9 device, int x, int y);
 // The whole back buffer read once, for tests that look at many pixels.

@@ -180,7 +180,9 @@ TEST_F(ProgramDeviceTest, TheBlendFlagBlendsThatQuadAndLeavesBlendingOff) {
   halfwhite->Release();
 }
 
-TEST_F(ProgramDeviceTest, AColourCorrectedQuadIsBlackAtLuminosityZeroAndItsTextureAtOne) {
+TEST_F(ProgramDeviceTest, AColourCorrectedQuadIsBlackAtLuminosityMinusOneAndItsTextureAtZero) {
+  // Levels start at -1 and their scripts fade them in to 0; the menus and
+  // slide shows draw at 0.
   CStateManager& manager = CStateManager::getinstance();
   manager.loadeffect();  // the effect file on this test's device
   ASSERT_NE(manager.effect, nullptr);
@@ -189,23 +191,29 @@ TEST_F(ProgramDeviceTest, AColourCorrectedQuadIsBlackAtLuminosityZeroAndItsTextu
   float dt = manager.dt;
   manager.dt = 0;
 
-  screenluminosity = 0;
-  settargetluminosity(0);
+  screenluminosity = -1;
+  settargetluminosity(-1);
   drawcolorcorrectedfull(texture, "NothingTech");
   EXPECT_EQ(pixel(device, 20, 20), 0xff000000u);
   EXPECT_EQ(pixel(device, 63, 47), 0xff000000u);
 
-  screenluminosity = 1;
-  settargetluminosity(1);
+  screenluminosity = 0;
+  settargetluminosity(0);
   drawcolorcorrectedfull(texture, "NothingTech");
   EXPECT_EQ(mismatches(device, texels, width, height), 0) << "the texture as it is";
 
-  screenluminosity = 0.5f;
-  settargetluminosity(0.5f);
+  screenluminosity = -0.5f;
+  settargetluminosity(-0.5f);
   IDirect3DTexture9* plain = graphicstest::maketexture(device, 1, 1, {D3DCOLOR_XRGB(0x40, 0x80, 0xc0)});
   drawcolorcorrectedquad(plain, 0, 0, 0.5f, 0.5f, "NothingTech");
   EXPECT_TRUE(near(pixel(device, 20, 20), D3DCOLOR_XRGB(0x20, 0x40, 0x60))) << hex(pixel(device, 20, 20));
   EXPECT_EQ(pixel(device, 40, 40), texels[40 * width + 40]) << "outside the quad";
+
+  screenluminosity = 0.5f;
+  settargetluminosity(0.5f);
+  drawcolorcorrectedquad(plain, 0, 0, 0.5f, 0.5f, "NothingTech");
+  EXPECT_TRUE(near(pixel(device, 20, 20), D3DCOLOR_XRGB(0xa0, 0xc0, 0xe0))) << "half way to white "
+                                                                            << hex(pixel(device, 20, 20));
 
   plain->Release();
   texture->Release();

@@ -157,6 +157,9 @@ TEST_F(HelperTest, AColourCorrectedQuadDrawsEveryPassWithTheLookOfTheScreen) {
   settargetluminosity(1);
   IDirect3DTexture9* texture = nullptr;
   device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
+  // The game's start screen may have made textures before this one.
+  const std::string made = log.last("CreateTexture")->text;
+  const std::string label = made.substr(14, made.find(' ', 14) - 14);
   log.clear();
 
   drawcolorcorrectedfull(texture, "TwoPassTech");
@@ -176,7 +179,7 @@ TEST_F(HelperTest, AColourCorrectedQuadDrawsEveryPassWithTheLookOfTheScreen) {
   EXPECT_EQ(log.calls[5].floats, (std::vector<float>{0.1f, 0.2f, 0.3f}));
   EXPECT_EQ(log.calls[8].text, "effect.SetFloat color_correction_luminosity 0.03") << "eased once, before it is uploaded";
   EXPECT_EQ(log.calls[9].text, "effect.SetFloat color_correction_saturation 1");
-  EXPECT_EQ(log.calls[10].text, "effect.SetTexture diffuse_texture texture1");
+  EXPECT_EQ(log.calls[10].text, "effect.SetTexture diffuse_texture " + label);
 
   // Every call advances the fade, even one whose technique the effect lacks.
   log.clear();

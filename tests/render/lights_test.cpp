@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/testlevel.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,19 +13,13 @@
 #include "render/lightmanager.h"
 #include "render/meshmanager.h"
 #include "world/gameworld.h"
+#include "tests/support/vectorexpect.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr float eps = 1e-4f;
-
-#define EXPECT_VEC_NEAR(v, ex, ey, ez)   \
-  do {                                   \
-    EXPECT_NEAR((v).x, (ex), eps) << #v; \
-    EXPECT_NEAR((v).y, (ey), eps) << #v; \
-    EXPECT_NEAR((v).z, (ez), eps) << #v; \
-  } while (0)
 
 // One frame of the given length: the world's frame time, by which the lights
 // ease, is the frame's.
@@ -38,7 +34,7 @@ void advance(TLightManager& manager, float dt) {
 
 // A level of its own below the tests' data folder, with a lights file.
 struct LightsFixture : ::testing::Test {
-  static constexpr int level = 97;
+  int level = levelfortest();
   fs::path folder = fs::path("data") / ("level" + std::to_string(level));
   TLightManager& manager = TLightManager::getinstance();
 

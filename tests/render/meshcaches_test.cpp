@@ -2,22 +2,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "app/gsengine.h"
 #include "render/meshmanager.h"
 #include "tests/render/meshfixtures.h"
 #include "tests/world/logicfixtures.h"
 #include "render/logicmeshmanager.h"
+#include "tests/support/testlevel.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct MeshCaches : ::testing::Test {
-  fs::path level = fs::path("data") / "level96";
+  int number = levelfortest();
+  fs::path level = fs::path("data") / ("level" + std::to_string(number));
   void SetUp() override {
     fs::remove_all(level);
-    GSEngine::getinstance().level = 96;
+    GSEngine::getinstance().level = number;
     CMeshManager::getinstance().releaseall();
     CLogicMeshManager::getinstance().releaseall();
   }

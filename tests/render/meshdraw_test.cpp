@@ -148,3 +148,50 @@ TEST_F(TextureCache, AMissingTextureIsReportedOnceAndShowsTheTiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The caches keep their meshes and textures to the end of the process, when
+// the game's window (and with it everything of its context) has already gone.
+TEST(DeviceObjectsAtExit, MeshBuffersTexturesAndTheDeviceLetGoSafelyAfterTheirWindowHasGone) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run";
+  WNDCLASSEXA wc{};
+  wc.cbSize = 48;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "caches at exit";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, "caches at exit", "caches at exit", WS_OVERLAPPEDWINDOW, 0, 0, 32, 32, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+  ASSERT_NE(d3d, nullptr);
+  D3DPRESENT_PARAMETERS p{};
+  p.BackBufferWidth = p.BackBufferHeight = 32;
+  p.BackBufferFormat = D3DFMT_X8R8G8B8;
+  p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  p.hDeviceWindow = window;
+  p.Windowed = TRUE;
+  LPDIRECT3DDEVICE9 device = nullptr;
+  ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
+                              &device),
+            D3D_OK);
+  d3d->Release();
+  LPDIRECT3DDEVICE9 previous = testing_replacedevice(device);
+
+  auto* mesh = new CStaticMesh;
+  meshfixtures::TBytes bytes(meshfixtures::floor(1, 0).bytes());
+  CMemoryDataProvider source = bytes.provider();
+  ASSERT_TRUE(mesh->read(source, D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT)) << mesh->error;
+  ASSERT_NE(mesh->vertexbuffer, nullptr);
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+
+  DestroyWindow(window);
+  delete mesh;
+  texture->Release();
+  testing_replacedevice(previous);
+  device->Release();
+  UnregisterClassA("caches at exit", nullptr);
+}
+
+}  // namespace

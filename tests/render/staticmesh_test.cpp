@@ -7,6 +7,7 @@
 
 #include "render/staticmesh.h"
 #include "tests/render/meshfixtures.h"
+#include "tests/support/raydown.h"
 
 using meshfixtures::TBytes;
 
@@ -193,24 +194,15 @@ TEST(StaticMeshRead, TheWholeMeshDrawNeverNamesMoreTrianglesThanTheIndicesHold) 
   EXPECT_EQ(mesh.drawabletriangles(), 2u);
 }
 
-// Casts a ray straight down at (x, z) against a static triangle-mesh shape
-// built over the mesh; returns the height hit, or NaN for a miss.
+// The height a ray straight down at (x, z) meets on a static triangle-mesh
+// shape built over the mesh, or NaN for a miss.
 float rayheight(CStaticMesh& mesh, float x, float z) {
   std::unique_ptr<btTriangleIndexVertexArray> array(mesh.makephysicsmesh());
   if (!array) return std::nanf("");
   btBvhTriangleMeshShape shape(array.get(), true, true);
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world(&dispatcher, &broadphase, &configuration);
   btCollisionObject body;
   body.setCollisionShape(&shape);
-  world.addCollisionObject(&body);
-  btVector3 from(x, 100, z), to(x, -100, z);
-  btCollisionWorld::ClosestRayResultCallback result(from, to);
-  world.rayTest(from, to, result);
-  world.removeCollisionObject(&body);
-  return result.hasHit() ? result.m_hitPointWorld.y() : std::nanf("");
+  return rayheight(&body, x, z);
 }
 
 TEST(StaticMeshPhysics, ARayHitsTheFloorOfAMeshFileWithEitherIndexSize) {

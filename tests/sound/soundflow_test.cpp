@@ -21,7 +21,6 @@ TEST(SoundFlow, TheIntroPlaysItsMusicAndLeavingItShutsTheSoundDown) {
   flow.registerstate("intro", &intro);
   flow.registerstate("ending", &ending);
   CSoundManager& sound = CSoundManager::getinstance();
-  // The test's manager does not reach the sound by itself; the game's does.
   flow.loadsounds = [&sound] { sound.load(); };
   flow.shutdownsounds = [&sound] { sound.shutdown(); };
 

@@ -5,17 +5,11 @@
 #include "tests/world/logicfixtures.h"
 #include "world/logickinds.h"
 #include "world/quadobject.h"
+#include "tests/support/vectorexpect.h"
 
 namespace {
 
 constexpr float eps = 1e-4f;
-
-#define EXPECT_VEC_NEAR(v, ex, ey, ez)   \
-  do {                                   \
-    EXPECT_NEAR((v).x, (ex), eps) << #v; \
-    EXPECT_NEAR((v).y, (ey), eps) << #v; \
-    EXPECT_NEAR((v).z, (ez), eps) << #v; \
-  } while (0)
 
 // A right triangle in the object's x-z plane: (0,0,0), (0,0,2), (2,0,0).
 CLogicMeshWriter onetriangle(uint32_t kind = 1) {

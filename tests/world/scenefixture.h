@@ -16,6 +16,7 @@
 #include "render/particlemanager.h"
 #include "scripting/scriptmanager.h"
 #include "tests/render/meshfixtures.h"
+#include "tests/support/clearscene.h"
 #include "tests/world/logicfixtures.h"
 #include "world/gameworld.h"
 #include "world/scenegrid.h"
@@ -41,19 +42,7 @@ class SceneFixture : public ::testing::Test {
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(root);
   }
-  static void reset() {
-    scene().clear();
-    CScriptManager::getinstance().clear();
-    TLightManager::getinstance().clear();
-    TParticleManager::getinstance().clear();
-    CGameWorld& world = CGameWorld::getinstance();
-    for (TSpawnPoint* spawn : world.spawnpoints) delete spawn;
-    world.spawnpoints.clear();
-    world.playerspawns.clear();
-    delete world.terraingrid;
-    delete world.navigationgrid;
-    world.terraingrid = world.navigationgrid = nullptr;
-  }
+  static void reset() { clearscene(); }
 
   static CSceneManager& scene() { return CSceneManager::getinstance(); }
   static std::filesystem::path folder() { return "data/level" + std::to_string(level); }

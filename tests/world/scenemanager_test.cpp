@@ -5,22 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/support/raydown.h"
 #include "tests/world/scenefixture.h"
 #include "world/controllableobject.h"
 #include "world/logicbox.h"
 #include "world/logicobj.h"
 #include "world/tracker.h"
+#include "tests/support/vectorexpect.h"
 
 namespace {
 
 constexpr float eps = 1e-5f;
-
-#define EXPECT_VEC_NEAR(v, ex, ey, ez)   \
-  do {                                   \
-    EXPECT_NEAR((v).x, (ex), eps) << #v; \
-    EXPECT_NEAR((v).y, (ey), eps) << #v; \
-    EXPECT_NEAR((v).z, (ez), eps) << #v; \
-  } while (0)
 
 // An object with a body; inner holds the elements that apply to it.
 std::string boundobject(const std::string& name, const std::string& response, const std::string& inner = "") {
@@ -171,16 +166,7 @@ TEST_F(SceneFixture, AMeshBoundingBecomesATriangleShapeAndItsSourceIsDeleted) {
   EXPECT_NE(scene().reports[0].find("self"), std::string::npos);
 
   // A ray from above finds the floor through the shape.
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world(&dispatcher, &broadphase, &configuration);
-  world.addCollisionObject(floor->getbody());
-  btCollisionWorld::ClosestRayResultCallback hit(btVector3(1, 10, 1), btVector3(1, -10, 1));
-  world.rayTest(btVector3(1, 10, 1), btVector3(1, -10, 1), hit);
-  world.removeCollisionObject(floor->getbody());
-  ASSERT_TRUE(hit.hasHit());
-  EXPECT_NEAR(hit.m_hitPointWorld.y(), 0, 1e-4);
+  EXPECT_NEAR(rayheight(floor->getbody(), 1, 1), 0, 1e-4);
 }
 
 TEST_F(SceneFixture, ElementsThatNameNothingAreSkippedWithAReport) {

@@ -1,3 +1,30 @@
--- Level 2: the functions the game calls into the level's script.
+-- Level 2: the three linked platforms with their switches, and the flowers.
+--
+-- The level starts dark; its start is queued for the level's first update,
+-- since scripts run before the scene exists.
+--
+-- Trigger boxes of the scene that this script answers:
+--   "l2_platforms"  the room of the linked platforms: a checkpoint at
+--                   (0, 0, 15) facing +z, and the flower tips
+--   "l2_end"        beyond the last platform: on to the next level
+-- This level has no kill milestones.
 
--- This level has no kill milestones; its script defines nothing yet.
+function levelstart()
+  fade(1)
+  showhud()
+  playmusic("puzzle")
+  return 0
+end
+
+delay("levelstart()", 0)
+
+function OnEnterVoll2_platforms()
+  savecheckpoint(Point(0, 0, 15), 0, 100, 100, 0)
+  addtips("flower")
+  return 0
+end
+
+function OnEnterVoll2_end()
+  nextroom()
+  return 0
+end

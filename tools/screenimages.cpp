@@ -1,0 +1,154 @@
+#include "tools/screenimages.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "app/xmlparser.h"
+#include "tools/datafiles.h"
+#include "tools/imagepainter.h"
+
+namespace databuilder {
+
+namespace {
+
+const std::set<std::string> shapes = {"full", "band", "plaque", "arrow"};
+
+bool parsecolour(const std::string& text, uint32_t* colour) {
+  if (text.size() != 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+  *colour = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+  return true;
+}
+
+class ImageReader : public CXMLParser {
+ public:
+  ImageReader(std::string path, std::vector<TScreenImage>* images) : path(std::move(path)), images(images) {}
+
+  void startelement(const std::string& element, const CXMLAttributes& a) override {
+    if (element == "image") {
+      inimage = true;
+      TScreenImage image;
+      image.name = a.getstring("name", "");
+      image.format = a.getstring("format", "");
+      image.width = a.getint("width", 0);
+      image.height = a.getint("height", 0);
+      image.shape = a.getstring("shape", "full");
+      image.inset = a.getfloat("inset", 0.12f);
+      const std::string label = "image \"" + image.name + "\"";
+      if (image.name.empty()) fail("an image without a name");
+      else if (!names.insert(image.name).second) fail(label + " is described twice");
+      if (image.format != "dds" && image.format != "tga") fail(label + ": format must be dds or tga");
+      if (image.width < 8 || image.height < 8 || image.width > 4096 || image.height > 4096)
+        fail(label + ": width and height must lie between 8 and 4096");
+      if (!shapes.count(image.shape)) fail(label + ": unknown shape \"" + image.shape + "\"");
+      if (image.inset < 0 || image.inset > 0.4f) fail(label + ": inset must lie between 0 and 0.4");
+      colour(a, "top", &image.top, label);
+      colour(a, "bottom", &image.bottom, label);
+      colour(a, "edge", &image.edge, label);
+      images->push_back(image);
+    } else if (element == "words") {
+      if (!inimage || images->empty()) {
+        fail("words outside an image");
+        return;
+      }
+      const std::string label = "words of image \"" + images->back().name + "\"";
+      inwords = true;
+      current = TImageWords();
+      current.size = a.getint("size", 32);
+      current.y = a.getfloat("y", 0.5f);
+      current.bold = a.getbool("bold", false);
+      if (current.size < 6 || current.size > 512) fail(label + ": size must lie between 6 and 512");
+      if (current.y < 0 || current.y > 1) fail(label + ": y must lie between 0 and 1");
+      colour(a, "colour", &current.colour, label);
+      colour(a, "outline", &current.outline, label);
+    } else if (element != "images") {
+      fail("unknown element <" + element + ">");
+    }
+  }
+
+  void characters(const std::string& text) override {
+    if (inwords) current.text += text;
+  }
+
+  void endelement(const std::string& element) override {
+    if (element == "words" && inwords) {
+      inwords = false;
+      if (current.text.empty()) fail("empty words in image \"" + images->back().name + "\"");
+      images->back().words.push_back(current);
+    } else if (element == "image") {
+      inimage = false;
+    }
+  }
+
+  std::string faults;
+
+ private:
+  void fail(const std::string& what) { faults += path + ": " + what + "\n"; }
+  void colour(const CXMLAttributes& a, const char* name, uint32_t* out, const std::string& label) {
+    if (!a.count(name)) return;
+    if (!parsecolour(a.getstring(name, ""), out))
+      fail(label + ": " + name + " must be eight hexadecimal digits, AARRGGBB");
+  }
+
+  std::string path;
+  std::vector<TScreenImage>* images;
+  std::set<std::string> names;
+  TImageWords current;
+  bool inimage = false;
+  bool inwords = false;
+};
+
+}  // namespace
+
+bool readscreenimages(const std::string& path, std::vector<TScreenImage>* images, std::string* errors) {
+  images->clear();
+  ImageReader reader(path, images);
+  bool parsed = reader.parsefile(path);
+  if (!parsed) *errors += reader.error.empty() ? path + ": cannot be read\n" : reader.error;
+  *errors += reader.faults;
+  return parsed && reader.faults.empty();
+}
+
+bool drawscreenimage(const TScreenImage& d, ImageData* image, std::string* error) {
+  ImagePainter painter(d.width, d.height);
+  if (d.shape == "plaque") {
+    painter.plaque(d.top, d.bottom, d.edge, d.inset);
+  } else if (d.shape == "arrow") {
+    painter.arrow(d.top, d.bottom, d.edge);
+  } else {
+    painter.fill(d.top, d.bottom);
+    if (d.edge) painter.frame(d.edge);
+  }
+  for (const TImageWords& w : d.words) {
+    int centre = static_cast<int>(w.y * static_cast<float>(d.height));
+    if (!painter.words(w.text, w.size, w.bold, centre, w.colour, w.outline, error)) {
+      *error = "image \"" + d.name + "\": " + *error;
+      return false;
+    }
+  }
+  *image = painter.image();
+  return true;
+}
+
+bool writescreenimages(const std::string& descriptions, const std::string& folder, std::string* errors) {
+  std::vector<TScreenImage> images;
+  if (!readscreenimages(descriptions, &images, errors)) return false;
+  bool ok = true;
+  for (const TScreenImage& d : images) {
+    ImageData image;
+    std::string error;
+    if (!drawscreenimage(d, &image, &error)) {
+      *errors += descriptions + ": " + error + "\n";
+      ok = false;
+      continue;
+    }
+    std::vector<uint8_t> bytes = d.format == "dds" ? encodedds(image) : encodetga(image, true);
+    const std::string path = folder + "/" + d.name + "." + d.format;
+    if (bytes.empty() || !writeifchanged(path, std::string(bytes.begin(), bytes.end()))) {
+      *errors += "cannot write " + path + "\n";
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace databuilder
