@@ -6,15 +6,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/gamestate.h"
 #include "platform/d3dx.h"
+#include "render/deferredrenderer.h"
+#include "render/rendertargetset.h"
 
 class CGameWorld;
 class CStateManager;
+class GameAgent;
+class GameCamera;
 struct IDirect3DTexture9;
 
 class GSEngine : public GameState {
@@ -39,7 +44,21 @@ class GSEngine : public GameState {
   LPD3DXFONT font = nullptr;
   // One per room 0 to 9, read by the warp script functions.
   D3DXVECTOR3 warppoints[10];
+  // The post-processing chain's sets and the shadow z-map, made on entry.
+  TRenderTargetSet brightpass;
+  TRenderTargetSet halflayersA;
+  TRenderTargetSet halflayersB;
+  TRenderTargetSet eighthlayersA;
+  TRenderTargetSet eighthlayersB;
+  TRenderTargetSet sixteenthA;
+  TRenderTargetSet sixteenthB;
+  TRenderTargetSet alphapass;
+  TRenderTargetSet finalimage;
+  TRenderTargetSet halfglowA;
+  TRenderTargetSet halfglowB;
+  TRenderTargetSet zmap;
   IDirect3DTexture9* noise = nullptr;
+  TDeferredRenderer deferred;
   // -1 menus, 0 intro, 1 to 6 the levels, 7 the ending.
   int level = 0;
   bool tipslatch = true;
@@ -51,12 +70,51 @@ class GSEngine : public GameState {
   float rcpframe[6] = {0, 0, 0, 0, 0, 0};
   // The render draws the HUD while this is set.
   bool hud = true;
+  // Draw the heroine and the minions in the G-buffer and composite passes
+  // (the shadow z-map always has the heroine).
+  bool characters = true;
+  // The lights bar's "show_light_spheres": the selected light's volume.
+  bool showlightvolumes = false;
+  // Millisecond clock reading at the start of the last render.
+  uint32_t renderstart = 0;
+  // Seams for the frame benchmark: told the name of each pass of the frame as
+  // it ends; and the frame without the post-processing chain, which then
+  // anti-aliases the composite instead of the final image.
+  std::function<void(const char*)> onpassdone;
+  bool skippostprocess = false;
+  void passdone(const char* pass) {
+    if (onpassdone) onpassdone(pass);
+  }
   // The tuning bars' selected light and particle system.
   int selectedlight = 0;
   int selectedparticlesystem = 0;
   // Element i: kill count -> Lua function, for level i + 1.
   std::vector<std::map<int32_t, std::string>> milestones;
   CGameWorld* world;
+
+  // The parts of a frame (the passes are in TDeferredRenderer and postprocess).
+  // Shared parameters of every pass: the current camera's, the world's fog,
+  // glow fog, border, post-processing and corner values, the heroine's.
+  void setsharedparams();
+  // The view of a pass (camera) and of its light (light camera); either may
+  // be null. Always the z-map, the noise texture, the fogs and the shadow colour.
+  void setpassparams(GameCamera* camera, GameCamera* light);
+  // The heroine's depth seen from camera 7.
+  void renderzmap();
+  // The heroine in every pass of the technique.
+  void drawplayer(const std::string& technique);
+  // The level objects, then the weapons, with their G-buffer or composite techniques.
+  void drawscene(bool gbuffer);
+  // The heroine, then each minion, in every pass of the technique.
+  void drawagents(const std::string& technique);
+  // The characters with their stencil techniques, then their outlines.
+  void drawagentscomposite(const std::string& miniontechnique, const std::string& heroinetechnique);
+  // The visible systems with live particles: plain ones with the first
+  // technique, glowing ones with the second; a null technique skips its kind.
+  void drawparticles(const char* plaintechnique, const char* glowingtechnique);
+  void drawparticlesystem(size_t index);
+  // The bloom and glow chain from the two composite targets into the final image.
+  void postprocess(TRenderTargetSet& composite, TRenderTargetSet& particles);
 
  private:
   GSEngine();
@@ -72,4 +130,6 @@ class GSEngine : public GameState {
   void stoptweakbars();
   void releasefont();
   void releaserendertargets();
+  // Begins the selected technique and draws the agent (when there is one) in each pass.
+  void drawpasses(GameAgent* agent);
 };

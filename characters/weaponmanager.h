@@ -9,6 +9,8 @@ class CWeaponManager {
   void load() {}
   // Placeholder: no weapon in play yet.
   void update(float) {}
+  // Placeholder: no weapon in play to draw yet (G-buffer or composite technique).
+  void render(bool) {}
   // Placeholder: no weapon to delete yet.
   void clear() {}
 };

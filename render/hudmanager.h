@@ -14,6 +14,8 @@ class CHudManager {
   void load();
   // Placeholder: the layers have no alphas to ease yet.
   void update() {}
+  // Placeholder: the layers have no textures to draw yet.
+  void render() {}
   // Placeholder: no tip lists to empty yet; the added kinds are forgotten.
   void clear();
 

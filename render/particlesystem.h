@@ -4,6 +4,7 @@
 // heroine's effects can drive it. It has no particles yet.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/d3dx_math.h"
@@ -18,6 +19,11 @@ struct TParticleModel {
   IDirect3DTexture9* texture = nullptr;
   bool timed = false;
   bool limited = false;
+  // What the composite passes read of a model to draw its systems.
+  bool glowy = false;
+  int nframeshorizontal = 1;
+  int nframesvertical = 1;
+  float particlesoftness = 0;
 };
 
 class TParticleSystem {
@@ -39,6 +45,8 @@ class TParticleSystem {
     float length = D3DXVec3Length(&a);
     if (length > 0) axis = a / length;
   }
+  // Placeholder: the placeholder system holds no particles.
+  size_t liveparticles() const { return 0; }
   // Ascending byte order of the instance names.
   static bool lessbyname(const TParticleSystem* a, const TParticleSystem* b) { return a->name < b->name; }
 

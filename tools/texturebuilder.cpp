@@ -18,6 +18,13 @@ ImageData patternimage(const std::string& pattern, int size, int count, const in
     for (int x = 0; x < size; ++x) {
       int band = y * count / size;
       bool first = pattern == "checker" ? ((x * count / size) + band) % 2 == 0 : band % 2 == 0;
+      // Noise: each cell of count x count picks a colour by a hash of its place.
+      if (pattern == "noise") {
+        uint32_t h = static_cast<uint32_t>((x * count / size) * 73856093) ^ static_cast<uint32_t>(band * 19349663);
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        first = ((h ^ (h >> 15)) & 1u) != 0;
+      }
       const int* c = first ? color1 : color2;
       uint8_t* p = &level.bytes[(static_cast<size_t>(y) * size + x) * 4];
       p[0] = static_cast<uint8_t>(c[2]);
@@ -39,14 +46,14 @@ class CTextureDescription : public CXMLParser {
   void startelement(const std::string& element, const CXMLAttributes& a) override {
     if (element == "textures") return;
     const std::string name = a.getstring("name", "");
-    if (name.empty() || (element != "checker" && element != "stripes")) {
+    if (name.empty() || (element != "checker" && element != "stripes" && element != "noise")) {
       fail("texture element " + element + " without a name or of an unknown pattern");
       return;
     }
     int c1[3], c2[3];
     color(a, "color1", c1);
     color(a, "color2", c2);
-    int count = element == "checker" ? a.getint("cells", 8) : a.getint("stripes", 6);
+    int count = element == "stripes" ? a.getint("stripes", 6) : a.getint("cells", 8);
     std::vector<uint8_t> bytes = encodedds(patternimage(element, a.getint("size", 64), count, c1, c2));
     ImageData back;
     std::string why;

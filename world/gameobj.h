@@ -56,6 +56,10 @@ class TGameObj : public CEntidad3D {
   void setvisible(bool v) { visible = v; }
   void enableteleport() { teleportenabled = true; }
   void disableteleport() { teleportenabled = false; }
+  // Inside an effect pass: the world matrix, then per subset of the mesh its
+  // material's textures and the glow, committed, and the subset drawn; with
+  // setupstreams each subset binds the mesh's vertex stream first.
+  void draw(bool setupstreams);
   // Accepts exactly 1, 2, 4, 8 and 16; power-up and power-down cannot be set from scripts.
   void changeresponse(int value);
 

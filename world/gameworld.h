@@ -84,6 +84,8 @@ class CGameWorld {
   // Steps of the load and of the frame, each also usable on its own.
   void init();
   void buildlevellists();
+  // The scene loader's render list of the listed objects, sorted.
+  void buildrenderlist();
   void spawnminions();
   void addlevelbodies();
   void deletequeuedminions();
@@ -191,8 +193,6 @@ class CGameWorld {
   void removefromphysics(btCollisionObject* body);
   void createheroine();
   void resettriggers();
-  // The scene loader's render list of the objects just listed, sorted.
-  void buildrenderlist();
   Minion* makeminion(TSpawnPoint& spawn);
   void forgetminion(Minion* minion);
   void easeworldlook();

@@ -128,6 +128,9 @@ void CSceneManager::deleteobject(TGameObj* object) {
 void CSceneManager::adoptcontrollable(ControllableObject* object) { controllables.push_back(object); }
 
 void CSceneManager::clear() {
+  // The render items point at the objects deleted below.
+  renderlist.clear();
+  lastmesh = nullptr;
   // The controllable copies first: each shares its body and mesh record with
   // its source object, and the last of the two frees them.
   for (ControllableObject* object : controllables) delete object;

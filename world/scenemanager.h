@@ -18,8 +18,10 @@
 
 #include "app/xmlparser.h"
 #include "platform/d3dx_math.h"
+#include "world/renderitem.h"
 
 class btCollisionShape;
+class CStaticMesh;
 class btStridingMeshInterface;
 class ControllableObject;
 class TerrainObj;
@@ -52,9 +54,20 @@ class CSceneManager : public CXMLParser {
   std::map<std::string, TerrainObj*> terrain;
   std::map<std::string, TLogicObj*> navigation;
 
+  // Draws the render list with its G-buffer techniques (true) or its
+  // composite ones, skipping objects that are hidden or out of the current
+  // camera's view; a technique is switched and a vertex stream bound only
+  // where the (sorted) list changes technique or mesh.
+  void render(bool gbuffer);
+
+  // Every drawn object of the level, filled by the world's level lists and
+  // emptied by clear.
+  std::vector<TRenderItem> renderlist;
   // Technique names while drawing; reset by every load.
   std::string currentgbuffertechnique;
   std::string currentcompositetechnique;
+  // The mesh drawn last while drawing, whose vertex stream is bound.
+  CStaticMesh* lastmesh = nullptr;
 
   TGameObj* currentobject = nullptr;
   int32_t currentcamline = -1;

@@ -9,6 +9,7 @@
 #include "platform/testing/graphics_readback.h"
 #include "render/device.h"
 #include "tests/platform/graphicstest.h"
+#include "tests/support/devicefixtures.h"
 
 using graphicstest::hex;
 using graphicstest::near;
@@ -32,27 +33,6 @@ int mismatches(LPDIRECT3DDEVICE9 device, const std::vector<D3DCOLOR>& expected, 
   return wrong;
 }
 
-// The program's device, made by createdevice on a window of the configured size.
-class ProgramDeviceTest : public ::testing::Test {
- protected:
-  static constexpr int width = 64;
-  static constexpr int height = 48;
-  void SetUp() override {
-    saved = gameparams;
-    gameparams.width = width;
-    gameparams.height = height;
-    if (!std::getenv("DISPLAY")) GTEST_FAIL() << "drawing tests need a display: run them under xvfb-run";
-    ASSERT_TRUE(createdevice(graphicstest::window(width, height)));
-    device = getdevice();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xff000000, 1, 0);
-  }
-  void TearDown() override {
-    releasedevice();
-    gameparams = saved;
-  }
-  LPDIRECT3DDEVICE9 device = nullptr;
-  GameParams saved;
-};
 
 }  // namespace
 

@@ -9,23 +9,15 @@
 #include "render/staticmesh.h"
 #include "render/texturemanager.h"
 #include "tests/render/meshfixtures.h"
+#include "tests/support/devicefixtures.h"
 
 namespace {
 
 // The program's device is a recording one while a test runs.
-struct RecordedDrawing : ::testing::Test {
-  CallLog log;
-  LPDIRECT3DDEVICE9 device = nullptr;
-  LPDIRECT3DDEVICE9 previous = nullptr;
-  void SetUp() override {
-    device = testing_createrecordingdevice(&log, 64, 48);
-    previous = testing_replacedevice(device);
-    log.clear();
-  }
+struct RecordedDrawing : RecordingDeviceTest {
   void TearDown() override {
     CTextureManager::getinstance().releaseall();
-    testing_replacedevice(previous);
-    device->Release();
+    RecordingDeviceTest::TearDown();
   }
   bool read(CStaticMesh& mesh, const CMeshWriter& w, DWORD usage = D3DUSAGE_WRITEONLY) {
     meshfixtures::TBytes bytes(w.bytes());

@@ -1,6 +1,7 @@
 -- Level 1: walking, jumping, burying, a lever and a door.
 --
--- The level starts dark (entering it sets the screen's luminosity to -1).
+-- The level starts dark (entering it sets the screen's luminosity to -1) and
+-- fades in to 0, the picture as it is.
 -- Scripts run before the scene exists, so the start of the level is queued
 -- here and runs at the level's first update.
 --
@@ -11,7 +12,7 @@
 --   "l1_end"    the far end of the last room: on to the next level
 
 function levelstart()
-  fade(1)
+  fade(0)
   showhud()
   playmusic("main_theme")
   return 0

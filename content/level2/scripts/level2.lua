@@ -10,7 +10,7 @@
 -- This level has no kill milestones.
 
 function levelstart()
-  fade(1)
+  fade(0)
   showhud()
   playmusic("puzzle")
   return 0

@@ -8,7 +8,7 @@
 --   "l3_end"   the top of the stairs: on to the next level
 
 function levelstart()
-  fade(1)
+  fade(0)
   showhud()
   playmusic("mistery")
   return 0

@@ -9,7 +9,7 @@
 --   "l4_end"     the far end of the blade corridor: on to the next level
 
 function levelstart()
-  fade(1)
+  fade(0)
   showhud()
   playmusic("warm")
   return 0

@@ -9,7 +9,7 @@
 --   "l5_end"        beyond the last teleport: on to the next level
 
 function levelstart()
-  fade(1)
+  fade(0)
   showhud()
   playmusic("sala5")
   return 0

@@ -11,7 +11,7 @@
 -- This level has no kill milestones.
 
 function levelstart()
-  fade(1)
+  fade(0)
   showhud()
   playmusic("rollercoaster_intro")
   return 0
