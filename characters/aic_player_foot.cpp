@@ -120,9 +120,8 @@ void aic_player::combatidle() {
 
 void aic_player::walk() {
   Player& agent = heroine();
-  const auto& actions = agent.animations.actions;
   // The run-up animation is over: the running cycle takes over.
-  if (!actions.empty() && actions.front().stopped) {
+  if (newestactionstopped()) {
     agent.stopaction("idle_run");
     agent.stopaction("combatidle_run");
     agent.stopaction("landing_run");

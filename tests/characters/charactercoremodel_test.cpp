@@ -172,13 +172,13 @@ TEST(CharacterLoad, MissingFilesAreReportedAndLeaveAModelThatDrawsNothing) {
 }
 
 TEST(CharacterLoad, AnAnimationThatMovesBonesTheSkeletonLacksIsLeftOut) {
-  CharacterFolder folder("zz_probe");
-  ASSERT_EQ(folder.build(CharacterFolder::probe("zz_probe")), "");
+  CharacterFolder folder("zz_bones");
+  ASSERT_EQ(folder.build(CharacterFolder::probe("zz_bones")), "");
   // The minion's run moves sixteen bones; the probe has three.
   std::filesystem::copy_file("data/characters/minion/run.caf", folder.file("walk.caf"),
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove(folder.file("idle.caf"));
-  CCharacterCoreModel core("zz_probe");
+  CCharacterCoreModel core("zz_bones");
   EXPECT_FALSE(core.load());
   EXPECT_EQ(core.findanimation("walk")->id, -1);
   EXPECT_EQ(core.findanimation("idle")->id, -1);
@@ -186,14 +186,14 @@ TEST(CharacterLoad, AnAnimationThatMovesBonesTheSkeletonLacksIsLeftOut) {
 }
 
 TEST(CharacterCache, ASecondRequestReturnsTheLoadedCharacter) {
-  CharacterFolder folder("zz_probe");
-  ASSERT_EQ(folder.build(CharacterFolder::probe("zz_probe")), "");
+  CharacterFolder folder("zz_cache");
+  ASSERT_EQ(folder.build(CharacterFolder::probe("zz_cache")), "");
   CCoreModelManager& cache = CCoreModelManager::getinstance();
   cache.releaseall();
-  CCharacterCoreModel* first = cache.getcoremodel("zz_probe");
+  CCharacterCoreModel* first = cache.getcoremodel("zz_cache");
   ASSERT_NE(first, nullptr);
   std::filesystem::remove_all(folder.path());
-  CCharacterCoreModel* second = cache.getcoremodel("zz_probe");
+  CCharacterCoreModel* second = cache.getcoremodel("zz_cache");
   EXPECT_EQ(second, first);
   EXPECT_TRUE(second->problems.empty());
   EXPECT_EQ(cache.size(), 1u);

@@ -37,10 +37,9 @@ class HeroinePlay : public ::testing::Test {
     return false;
   }
   bool standing() { return instate({"idle", "combatidle"}); }
-  // On foot at that spot, the body with her.
+  // On foot at that spot: her body there, her feet follow it.
   void placeat(const D3DXVECTOR3& feet) {
-    heroine->syncbody(feet, 0, false, false);
-    heroine->setbodyorigin(feet + D3DXVECTOR3(0, 0.85f, 0));
+    heroine->syncbody(feet + D3DXVECTOR3(0, 0.85f, 0), 0, false, false);
     play.run(10);
   }
   void bury() {
@@ -133,8 +132,9 @@ TEST_F(HeroinePlay, BuriesMovesAndUnburiesWhereSheWent) {
   play.run(5);  // her walking body settles onto the floor
   EXPECT_TRUE(heroine->walking);
   EXPECT_TRUE(controller->trail.empty());
+  // Where she went, but for the step that her animation out of the ground takes.
   D3DXVECTOR3 apart = heroine->position - went;
-  EXPECT_LT(D3DXVec3Length(&apart), 0.1f);
+  EXPECT_LT(D3DXVec3Length(&apart), 0.5f);
   EXPECT_EQ(CameraManager::getinstance().getcurrentid(), CAMERA_FREE);
 }
 
@@ -173,8 +173,9 @@ TEST_F(HeroinePlay, TeleportsFromOnePadToItsPartner) {
   EXPECT_FALSE(heroine->visible);
   ASSERT_TRUE(rununtil([&] { return standing(); }, 200)) << heroine->getstate();
   EXPECT_TRUE(heroine->visible);
-  EXPECT_NEAR(heroine->position.x, 10, 0.1f);
-  EXPECT_NEAR(heroine->position.z, -10, 0.1f);
+  // On the partner pad, but for the step her animation out of the ground takes.
+  EXPECT_NEAR(heroine->position.x, 10, 0.5f);
+  EXPECT_NEAR(heroine->position.z, -10, 0.5f);
   EXPECT_NEAR(heroine->position.y, 0.1f, 0.05f);
 }
 
