@@ -157,6 +157,9 @@ class aic_player : public aicontroller {
   bool groundcheck();
   // "idle" and "walk": refill on special ground, then "burying" with bury held.
   bool groundcheckwithrefill();
+  // Attack, counter or evade pressed: the state that starts it. The evasion
+  // first turns her toward a held direction when turn is set.
+  bool fightrequested(bool turn);
   // Bury pressed on a teleport spot: "buryingteleport".
   bool teleportrequested();
   bool anyincombat() const;
