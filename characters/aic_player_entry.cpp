@@ -268,13 +268,19 @@ void aic_player::walkdustoff() {
   effecton("Ketrel_walk_polen");
 }
 
-// Placeholder for pointing the bury effects along her up vector: the
-// particle systems do not carry an emission direction or circle axis yet, so
-// only the restarts are made.
+// Pointed along her up vector, so that on a wall or ceiling they burst out
+// of the surface: the emission direction of the first, the circle axis of the others.
 void aic_player::buryeffects() {
-  effectrestart("Ketrel_bury");
-  effectrestart("Ketrel_bury2");
-  effectrestart("Ketrel_bury3");
+  const Player& agent = heroine();
+  if (TParticleSystem* effect = agent.geteffect("Ketrel_bury")) {
+    effect->setdirection(agent.up);
+    effect->restart();
+  }
+  for (const char* name : {"Ketrel_bury2", "Ketrel_bury3"})
+    if (TParticleSystem* effect = agent.geteffect(name)) {
+      effect->setaxis(agent.up);
+      effect->restart();
+    }
 }
 
 void aic_player::takecameraleft() {

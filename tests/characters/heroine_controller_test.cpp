@@ -199,6 +199,18 @@ TEST_F(HeroineController, EntryActionsSwitchHerEffects) {
   EXPECT_FALSE(effect("Ketrel_walk")->emitting);
   EXPECT_TRUE(effect("Ketrel_walk_polen")->emitting);
 
+  // The bury effects burst out along her up vector, here off a wall.
+  heroine->tilt(D3DXVECTOR3(-1, 0, 0), pi / 2);
+  heroine->syncbody(D3DXVECTOR3(0, 0, 0), 0, true, true);
+  controller->changestate("burying");
+  const D3DXVECTOR3 up = heroine->up;
+  EXPECT_NEAR(up.z, -1, 1e-5);
+  EXPECT_EQ(effect("Ketrel_bury")->direction, up);
+  EXPECT_EQ(effect("Ketrel_bury")->restarts, 1);
+  EXPECT_EQ(effect("Ketrel_bury2")->axis, up);
+  EXPECT_EQ(effect("Ketrel_bury3")->axis, up);
+  heroine->cleartilt();
+
   // The teleport flowers hand over to each other.
   controller->changestate("buryingteleport");
   EXPECT_EQ(effect("Ketrel_teleport_flower_bury")->restarts, 1);
