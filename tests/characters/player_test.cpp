@@ -13,6 +13,7 @@
 #include "characters/kinematiccharactercontroller.h"
 #include "render/particlesystem.h"
 #include "scripting/console.h"
+#include "scripting/luabinding.h"
 #include "scripting/scriptmanager.h"
 #include "tests/support/worldtest.h"
 #include "world/controllableobject.h"
@@ -386,4 +387,31 @@ TEST_F(Heroine, BonesAreFoundInTheWorldAndUnknownNamesFallBackToHerPosition) {
   her->executeaction("no such animation", true);
   her->blendcycle("no such animation");
   EXPECT_EQ(her->currentmodel->getmixer()->getAnimationActionList().size(), actions);
+}
+
+TEST_F(Heroine, ScriptsReachEveryMethodOfHerClass) {
+  CScriptManager& scripts = CScriptManager::getinstance();
+  lua_State* L = scripts.getstate();
+  ASSERT_NE(L, nullptr);
+  luabind::globals(L)["her"] = her;
+  const char* methods[] = {"getstate", "changestate", "changetexture", "getpos", "enableglow", "disableglow",
+                           "getlife", "getmaxlife", "getspecial", "getmaxspecial", "setlife", "getenemieskilled",
+                           "resetenemieskilled", "settracker", "revive", "activatepowerup", "deactivatepowerup",
+                           "setburiedspeed", "setburiedrotspeed", "setpowerupspeed", "setteleportdistance",
+                           "isburied"};
+  for (const char* m : methods) {
+    std::string chunk = std::string("method = her.") + m;
+    ASSERT_FALSE(scripts.executestring(chunk)) << chunk;
+    lua_getglobal(L, "method");
+    EXPECT_TRUE(lua_isfunction(L, -1)) << m;
+    lua_pop(L, 1);
+  }
+  ASSERT_FALSE(scripts.executestring("her:setlife(250) her:setteleportdistance(2) her:setburiedspeed(2) "
+                                     "her:changestate('walkburied') buried = her:isburied()"));
+  EXPECT_FLOAT_EQ(her->life, 100);
+  EXPECT_FLOAT_EQ(her->teleportdistance, 2);
+  EXPECT_FLOAT_EQ(her->getplayercontroller()->buriedspeed, 7);
+  lua_getglobal(L, "buried");
+  EXPECT_TRUE(lua_toboolean(L, -1));
+  lua_pop(L, 1);
 }
