@@ -10,7 +10,10 @@
 #include <cmath>
 #include <memory>
 
+#include "cameras/cameramanager.h"
+#include "cameras/gamecamera.h"
 #include "characters/kinematiccharactercontroller.h"
+#include "platform/testing/recording.h"
 #include "render/particlesystem.h"
 #include "scripting/console.h"
 #include "scripting/luabinding.h"
@@ -414,4 +417,38 @@ TEST_F(Heroine, ScriptsReachEveryMethodOfHerClass) {
   lua_getglobal(L, "buried");
   EXPECT_TRUE(lua_toboolean(L, -1));
   lua_pop(L, 1);
+}
+
+TEST_F(Heroine, SheIsDrawnOnlyWhenVisibleAndInTheCamerasView) {
+  CallLog log;
+  LPDIRECT3DDEVICE9 device = testing_createrecordingdevice(&log, 64, 64);
+  LPD3DXEFFECT effect = testing_createrecordingeffect(device, &log, {{"GBufferSkinTech", 1}});
+  world.effect = effect;
+  GameCamera* camera = CameraManager::getinstance().getcurrentcamera();
+  ASSERT_NE(camera, nullptr);
+  camera->setlookat(D3DXVECTOR3(0, 2, -6), D3DXVECTOR3(0, 1, 0), D3DXVECTOR3(0, 1, 0));
+  her->glowlevel = 0.4f;
+  her->scale = 1.5f;
+  struct Case {
+    D3DXVECTOR3 at;
+    bool visible;
+    bool drawn;
+  };
+  const Case cases[] = {{D3DXVECTOR3(0, 0, 0), true, true},
+                        {D3DXVECTOR3(0, 0, 0), false, false},
+                        {D3DXVECTOR3(0, 0, -40), true, false}};
+  for (const Case& c : cases) {
+    her->setpose(c.at, 0, false, false);
+    her->visible = c.visible;
+    log.clear();
+    her->render();
+    EXPECT_EQ(log.count("effect.SetFloat") > 0, c.drawn) << c.at.z << " " << c.visible;
+    if (!c.drawn) continue;
+    EXPECT_EQ(log.last("effect.SetFloat")->text, "effect.SetFloat character_scale 1.5");
+    EXPECT_EQ(log.texts({"effect.SetFloat"}).front(), "effect.SetFloat glow_level 0.4");
+  }
+  her->visible = true;
+  world.effect = nullptr;
+  effect->Release();
+  device->Release();
 }
