@@ -124,6 +124,14 @@ TEST_F(HeroineFrame, SheStandsAnimatedLitAndCastingAShadowAtTheLevelsStart) {
   float cx = (x0 + x1) / 2, w = (x1 - x0) * 0.1f, ty = y0 + (y1 - y0) * 0.25f, by = y0 + (y1 - y0) * 0.45f;
   EXPECT_GT(frontlit.luminance(cx - w, ty, cx + w, by), with.luminance(cx - w, ty, cx + w, by) + 0.1f);
 
+  // Drawn at her scale: twice as tall, she reaches above where her head was.
+  float above = std::max(0.0f, y0 - (y1 - y0) * 0.6f);
+  her->scale = 2;
+  Picture taller = redraw();
+  her->scale = 1;
+  EXPECT_GT(taller.largestdifference(with, x0, above, x1, y0), 0.2f);
+  EXPECT_LT(redraw().largestdifference(with, x0, above, x1, y0), 0.05f);
+
   // Animated: her idle cycle moves her hands.
   D3DXVECTOR3 hand = her->getboneposition("Bip01 L Hand");
   play->run(36);
