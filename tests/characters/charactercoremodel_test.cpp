@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/filereplace.h"
+#include "app/gameparamsreader.h"
 #include "characters/animationloader.h"
 #include "characters/charactermodel.h"
 #include "render/coremodelmanager.h"
@@ -114,6 +115,19 @@ TEST(CharacterLoad, EveryDataSetCharacterLoadsWhole) {
       EXPECT_LE(core.skinnedmesh->getpalette(g).size(), CCharacterModel::maxpalette) << name;
     for (auto& [animation, info] : core.animations) EXPECT_GE(info->id, 0) << name << " " << animation;
   }
+}
+
+TEST(CharacterLoad, TheMinionHasEveryAnimationItsControllersAskFor) {
+  CombatParams combat = GameParamsReader(".\\data\\config\\").load().second;
+  CCharacterCoreModel minion("minion");
+  ASSERT_TRUE(minion.load());
+  // The combat file's map, and the names its controllers use as they are.
+  for (const auto& [state, animation] : combat.animations)
+    EXPECT_NE(minion.findanimation(animation), nullptr) << state << " -> " << animation;
+  for (const char* animation : {"run", "walk_back", "walk_forward", "knock_down_spin", "knock_down_fall"})
+    EXPECT_NE(minion.findanimation(animation), nullptr) << animation;
+  EXPECT_EQ(combat.animations["recieveknockdown2"], "knock_down_spin");
+  EXPECT_GT(combat.animations.size(), 50u);
 }
 
 TEST(CharacterLoad, TheSkinnedMeshIsMadeWhenMissingAndUsedFromMemory) {

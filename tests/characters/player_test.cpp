@@ -10,9 +10,13 @@
 #include <cmath>
 #include <memory>
 
+#include "cameras/cameramanager.h"
+#include "cameras/gamecamera.h"
 #include "characters/kinematiccharactercontroller.h"
+#include "platform/testing/recording.h"
 #include "render/particlesystem.h"
 #include "scripting/console.h"
+#include "scripting/luabinding.h"
 #include "scripting/scriptmanager.h"
 #include "tests/support/worldtest.h"
 #include "world/controllableobject.h"
@@ -386,4 +390,65 @@ TEST_F(Heroine, BonesAreFoundInTheWorldAndUnknownNamesFallBackToHerPosition) {
   her->executeaction("no such animation", true);
   her->blendcycle("no such animation");
   EXPECT_EQ(her->currentmodel->getmixer()->getAnimationActionList().size(), actions);
+}
+
+TEST_F(Heroine, ScriptsReachEveryMethodOfHerClass) {
+  CScriptManager& scripts = CScriptManager::getinstance();
+  lua_State* L = scripts.getstate();
+  ASSERT_NE(L, nullptr);
+  luabind::globals(L)["her"] = her;
+  const char* methods[] = {"getstate", "changestate", "changetexture", "getpos", "enableglow", "disableglow",
+                           "getlife", "getmaxlife", "getspecial", "getmaxspecial", "setlife", "getenemieskilled",
+                           "resetenemieskilled", "settracker", "revive", "activatepowerup", "deactivatepowerup",
+                           "setburiedspeed", "setburiedrotspeed", "setpowerupspeed", "setteleportdistance",
+                           "isburied"};
+  for (const char* m : methods) {
+    std::string chunk = std::string("method = her.") + m;
+    ASSERT_FALSE(scripts.executestring(chunk)) << chunk;
+    lua_getglobal(L, "method");
+    EXPECT_TRUE(lua_isfunction(L, -1)) << m;
+    lua_pop(L, 1);
+  }
+  ASSERT_FALSE(scripts.executestring("her:setlife(250) her:setteleportdistance(2) her:setburiedspeed(2) "
+                                     "her:changestate('walkburied') buried = her:isburied()"));
+  EXPECT_FLOAT_EQ(her->life, 100);
+  EXPECT_FLOAT_EQ(her->teleportdistance, 2);
+  EXPECT_FLOAT_EQ(her->getplayercontroller()->buriedspeed, 7);
+  lua_getglobal(L, "buried");
+  EXPECT_TRUE(lua_toboolean(L, -1));
+  lua_pop(L, 1);
+}
+
+TEST_F(Heroine, SheIsDrawnOnlyWhenVisibleAndInTheCamerasView) {
+  CallLog log;
+  LPDIRECT3DDEVICE9 device = testing_createrecordingdevice(&log, 64, 64);
+  LPD3DXEFFECT effect = testing_createrecordingeffect(device, &log, {{"GBufferSkinTech", 1}});
+  world.effect = effect;
+  GameCamera* camera = CameraManager::getinstance().getcurrentcamera();
+  ASSERT_NE(camera, nullptr);
+  camera->setlookat(D3DXVECTOR3(0, 2, -6), D3DXVECTOR3(0, 1, 0), D3DXVECTOR3(0, 1, 0));
+  her->glowlevel = 0.4f;
+  her->scale = 1.5f;
+  struct Case {
+    D3DXVECTOR3 at;
+    bool visible;
+    bool drawn;
+  };
+  const Case cases[] = {{D3DXVECTOR3(0, 0, 0), true, true},
+                        {D3DXVECTOR3(0, 0, 0), false, false},
+                        {D3DXVECTOR3(0, 0, -40), true, false}};
+  for (const Case& c : cases) {
+    her->setpose(c.at, 0, false, false);
+    her->visible = c.visible;
+    log.clear();
+    her->render();
+    EXPECT_EQ(log.count("effect.SetFloat") > 0, c.drawn) << c.at.z << " " << c.visible;
+    if (!c.drawn) continue;
+    EXPECT_EQ(log.last("effect.SetFloat")->text, "effect.SetFloat character_scale 1.5");
+    EXPECT_EQ(log.texts({"effect.SetFloat"}).front(), "effect.SetFloat glow_level 0.4");
+  }
+  her->visible = true;
+  world.effect = nullptr;
+  effect->Release();
+  device->Release();
 }
