@@ -14,7 +14,7 @@
 
 namespace {
 
-class HeroinePlay : public ::testing::Test {
+class HeroineYardPlay : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(play.enterlevel(2));
@@ -63,7 +63,7 @@ class HeroinePlay : public ::testing::Test {
   aic_player* controller = nullptr;
 };
 
-TEST_F(HeroinePlay, WalksAlongTheCameraThenJumpsAndDoubleJumps) {
+TEST_F(HeroineYardPlay, WalksAlongTheCameraThenJumpsAndDoubleJumps) {
   GameCamera* camera = CameraManager::getinstance().getcurrentcamera();
   D3DXVECTOR3 forward(camera->front.x, 0, camera->front.z);
   D3DXVec3Normalize(&forward, &forward);
@@ -98,7 +98,7 @@ TEST_F(HeroinePlay, WalksAlongTheCameraThenJumpsAndDoubleJumps) {
   EXPECT_TRUE(standing()) << heroine->getstate();
 }
 
-TEST_F(HeroinePlay, FallsOffTheLedgeAndLands) {
+TEST_F(HeroineYardPlay, FallsOffTheLedgeAndLands) {
   placeat(D3DXVECTOR3(-10, 4.55f, 10));
   ASSERT_NEAR(heroine->position.y, 4.5f, 0.1f);
   ASSERT_TRUE(standing()) << heroine->getstate();
@@ -113,7 +113,7 @@ TEST_F(HeroinePlay, FallsOffTheLedgeAndLands) {
   EXPECT_NEAR(heroine->position.y, 0, 0.05f);
 }
 
-TEST_F(HeroinePlay, BuriesMovesAndUnburiesWhereSheWent) {
+TEST_F(HeroineYardPlay, BuriesMovesAndUnburiesWhereSheWent) {
   const D3DXVECTOR3 start = heroine->position;
   bury();
   EXPECT_FALSE(heroine->walking);
@@ -138,7 +138,7 @@ TEST_F(HeroinePlay, BuriesMovesAndUnburiesWhereSheWent) {
   EXPECT_EQ(CameraManager::getinstance().getcurrentid(), CAMERA_FREE);
 }
 
-TEST_F(HeroinePlay, MovesUndergroundOntoTheWallAndBacktracksToTheFloor) {
+TEST_F(HeroineYardPlay, MovesUndergroundOntoTheWallAndBacktracksToTheFloor) {
   placeat(D3DXVECTOR3(0, 0, 12.5f));
   bury();
   long f = play.frame();
@@ -165,7 +165,7 @@ TEST_F(HeroinePlay, MovesUndergroundOntoTheWallAndBacktracksToTheFloor) {
   ASSERT_TRUE(rununtil([&] { return standing(); }, 120)) << heroine->getstate();
 }
 
-TEST_F(HeroinePlay, TeleportsFromOnePadToItsPartner) {
+TEST_F(HeroineYardPlay, TeleportsFromOnePadToItsPartner) {
   placeat(D3DXVECTOR3(-10, 0.1f, -10));
   ASSERT_TRUE(standing()) << heroine->getstate();
   play.script.press(ACTION_BURY, play.frame());
