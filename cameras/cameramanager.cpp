@@ -238,7 +238,7 @@ void CameraManager::handtodevice(GameCamera* camera) { setcameratransforms(camer
 
 CameraSubject& CameraManager::heroine() {
   if (feeds.heroine) return *feeds.heroine;
-  const Player* her = CGameWorld::getinstance().heroine;
+  Player* her = CGameWorld::getinstance().heroine;
   if (!her) return standin;
   if (!worldheroine || !worldheroine->isof(her)) worldheroine = std::make_unique<HeroineSubject>(her);
   return *worldheroine;

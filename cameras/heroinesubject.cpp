@@ -13,13 +13,13 @@ D3DXQUATERNION HeroineSubject::getorientation() const {
 
 std::string HeroineSubject::getstate() const { return heroine->getstate(); }
 
-bool HeroineSubject::isburied() const { return heroine->isburied(); }
-
 D3DXVECTOR3 HeroineSubject::getgroundnormal() const {
-  const aic_player* controller = heroine->getplayercontroller();
-  if (!controller || !controller->ground) return D3DXVECTOR3(0, 1, 0);
-  return controller->ground->worldnormal;
+  aic_player* controller = heroine->getplayercontroller();
+  if (controller && controller->ground) return controller->ground->worldnormal;
+  return D3DXVECTOR3(0, 1, 0);
 }
+
+bool HeroineSubject::isburied() const { return heroine->isburied(); }
 
 void HeroineSubject::setcameraleft(const D3DXVECTOR3& left) {
   if (aic_player* controller = heroine->getplayercontroller()) controller->cameraleft = left;

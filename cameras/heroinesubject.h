@@ -1,5 +1,6 @@
-// The world's heroine as the cameras see her: her agent, the ground triangle
-// her controller holds, and the camera-left vector the cameras hand to it.
+// The world's heroine as the cameras see her: her agent, her state, the ground
+// triangle her controller holds and the camera-left vector her controller
+// reads for her movement keys.
 #pragma once
 
 #include "cameras/camerasubject.h"
@@ -8,19 +9,20 @@ class Player;
 
 class HeroineSubject : public CameraSubject {
  public:
-  explicit HeroineSubject(const Player* heroine) : heroine(heroine) {}
+  explicit HeroineSubject(Player* heroine) : heroine(heroine) {}
   bool isof(const Player* other) const { return heroine == other; }
 
   const CEntidad3D& getentity() const override;
   D3DXQUATERNION getorientation() const override;
   std::string getstate() const override;
-  // The face normal of her controller's ground triangle; straight up without one.
+  // The world normal of the ground triangle under her; straight up while her
+  // controller holds none.
   D3DXVECTOR3 getgroundnormal() const override;
   // In one of the states of her buried form.
   bool isburied() const override;
-  // Into her controller's cameraleft.
+  // Handed to her controller.
   void setcameraleft(const D3DXVECTOR3& left) override;
 
  private:
-  const Player* heroine;
+  Player* heroine;
 };

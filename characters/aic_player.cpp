@@ -7,6 +7,8 @@
 #include "app/angles.h"
 #include "app/inputmanager.h"
 #include "cameras/cameramanager.h"
+#include "characters/calmixer.h"
+#include "characters/charactermodel.h"
 #include "characters/combatcensus.h"
 #include "characters/kinematiccharactercontroller.h"
 #include "characters/minion.h"
@@ -218,9 +220,21 @@ void aic_player::stand() {
   agent.desiredyaw = agent.yaw;
 }
 
+// The newest one-shot animation of the model she shows.
+static mossvale::CalAnimationAction* newestaction(const Player& agent) {
+  mossvale::CalMixer* mixer = agent.currentmodel ? agent.currentmodel->getmixer() : nullptr;
+  if (!mixer || mixer->getAnimationActionList().empty()) return nullptr;
+  return mixer->getAnimationActionList().front();
+}
+
 bool aic_player::actionfinished() const {
-  const auto& actions = heroine().animations.actions;
-  return actions.empty() || actions.front().stopped;
+  mossvale::CalAnimationAction* action = newestaction(heroine());
+  return !action || action->getState() == CalAnimation::STATE_STOPPED;
+}
+
+bool aic_player::newestactionstopped() const {
+  mossvale::CalAnimationAction* action = newestaction(heroine());
+  return action && action->getState() == CalAnimation::STATE_STOPPED;
 }
 
 void aic_player::turntowards(float target, float rate) {
@@ -258,7 +272,7 @@ void aic_player::readmoveintent() {
     D3DXVec3Cross(&forward, &cameraleft, &reference);
     // Into the frame of her yaw, before her tilt onto the ground.
     D3DXQUATERNION untilt;
-    D3DXQuaternionInverse(&untilt, &agent.turnquat);
+    D3DXQuaternionInverse(&untilt, &agent.gettiltrotation());
     D3DXMATRIX unturn;
     D3DXMatrixRotationQuaternion(&unturn, &untilt);
     D3DXVec3TransformNormal(&forward, &forward, &unturn);
@@ -307,7 +321,7 @@ bool aic_player::enemyprepareshit(const GameAgentFSM* enemy) {
 // The owner is the agent's placed entity; a cast through it reaches the agent.
 Player& aic_player::heroine() const { return *static_cast<Player*>(getowner<CEntidad3D>()); }
 
-mossvale::btKinematicCharacterController* aic_player::body() const { return heroine().charactercontroller.get(); }
+mossvale::btKinematicCharacterController* aic_player::body() const { return heroine().getcharactercontroller(); }
 
 float aic_player::now() { return static_cast<float>(timeGetTime()); }
 

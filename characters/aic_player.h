@@ -63,6 +63,8 @@ class aic_player : public aicontroller {
   void stand();
   // The newest one-shot animation has stopped; none at all counts as finished.
   bool actionfinished() const;
+  // The newest one-shot animation has stopped; false when there is none.
+  bool newestactionstopped() const;
   // Writes the desired yaw: a step of rate x dt from her yaw toward target, the short way round.
   void turntowards(float target, float rate);
   // targetyaw (and underground burieddisplacement) from the movement input and the camera.
@@ -155,6 +157,9 @@ class aic_player : public aicontroller {
   bool groundcheck();
   // "idle" and "walk": refill on special ground, then "burying" with bury held.
   bool groundcheckwithrefill();
+  // Attack, counter or evade pressed: the state that starts it. The evasion
+  // first turns her toward a held direction when turn is set.
+  bool fightrequested(bool turn);
   // Bury pressed on a teleport spot: "buryingteleport".
   bool teleportrequested();
   bool anyincombat() const;

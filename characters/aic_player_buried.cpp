@@ -4,6 +4,8 @@
 // special gauge it costs, the trail of crumbs and backtracking along it,
 // leaving the ground form, and the flight between paired teleport spots.
 // Underground her agent is placed directly, not by the character controller.
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -393,7 +395,10 @@ void aic_player::unbury() {
   Player& agent = heroine();
   if (ground) ground->hit = agent.position;
   cleartrail();
-  agent.showwalkingmodel();
+  // Her walking form is the one shown again; the physics form changes at the
+  // end of "unburying".
+  agent.currentcoremodel = agent.primarycoremodel;
+  agent.currentmodel = agent.primarymodel.get();
   const D3DXVECTOR3 formerup = agent.up;
   unburytilt = tilt();
   agent.cleartilt();
@@ -456,8 +461,12 @@ void aic_player::nosy() {
     const D3DXVECTOR3 offset = tilted > 135 ? D3DXVECTOR3(0, -2, 0) : D3DXVECTOR3(0, 0.2f, 0);
     agent.setpose(agent.position + formerup + offset, agent.yaw, false, false);
   }
-  // Raised by twice the capsule's half height (1.0).
-  agent.setbodyorigin(agent.position + D3DXVECTOR3(0, 1.0f, 0));
+  // Her body raised by twice the capsule's half height (1.0).
+  if (agent.body) {
+    btTransform pose = agent.body->getWorldTransform();
+    pose.setOrigin(btVector3(agent.position.x, agent.position.y + 1.0f, agent.position.z));
+    agent.body->setWorldTransform(pose);
+  }
   cameras().changecamera(CAMERA_FREE, true);
   changestate("idle");
   cleartrail();

@@ -54,15 +54,13 @@ struct TEntryRow {
   entrystep extra = nullptr;
 };
 
-// Placeholder for the agent's combo table, of which the entry actions read
-// the animation names: in, mid and out of each step.
-const char* const comboanimations[3][3] = {
-    {"combo1_in", "combo1_mid", "combo1_out"},
-    {"combo2_in", "combo2_mid", "combo2_out"},
-    {"combo3_in", "combo3_mid", "combo3_out"},
-};
-
-int combo(int step) { return step < 0 ? 0 : (step > 2 ? 2 : step); }
+// The animations of the current step of her chain, from her combo table;
+// none for a step the table lacks.
+const TComboStep& combo(const Player& agent, int step) {
+  static const TComboStep none;
+  auto it = agent.combos.find(step);
+  return it == agent.combos.end() ? none : it->second;
+}
 
 // The enemy states that the heroine's death leaves as they are.
 const std::set<std::string>& notcelebrating() {
@@ -270,13 +268,19 @@ void aic_player::walkdustoff() {
   effecton("Ketrel_walk_polen");
 }
 
-// Placeholder for pointing the bury effects along her up vector: the
-// particle systems do not carry an emission direction or circle axis yet, so
-// only the restarts are made.
+// Pointed along her up vector, so that on a wall or ceiling they burst out
+// of the surface: the emission direction of the first, the circle axis of the others.
 void aic_player::buryeffects() {
-  effectrestart("Ketrel_bury");
-  effectrestart("Ketrel_bury2");
-  effectrestart("Ketrel_bury3");
+  const Player& agent = heroine();
+  if (TParticleSystem* effect = agent.geteffect("Ketrel_bury")) {
+    effect->setdirection(agent.up);
+    effect->restart();
+  }
+  for (const char* name : {"Ketrel_bury2", "Ketrel_bury3"})
+    if (TParticleSystem* effect = agent.geteffect(name)) {
+      effect->setaxis(agent.up);
+      effect->restart();
+    }
 }
 
 void aic_player::takecameraleft() {
@@ -320,26 +324,25 @@ void aic_player::enterdead() {
 void aic_player::enterattackin() {
   Player& agent = heroine();
   agent.blendcycle("combat_idle");
-  const char* animation = comboanimations[combo(combostep)][0];
+  const std::string& animation = combo(agent, combostep).in;
   agent.executeaction(animation, true);
   currentanim = animation;
 }
 
 void aic_player::enterattackmid() {
-  const int step = combo(combostep);
-  CSoundManager::getinstance().playsound(step == 2 ? "hit_miss2" : "hit_miss");
-  const char* animation = comboanimations[step][1];
+  CSoundManager::getinstance().playsound(combostep == 2 ? "hit_miss2" : "hit_miss");
+  const std::string& animation = combo(heroine(), combostep).mid;
   heroine().executeaction(animation, true);
   currentanim = animation;
   if (!attackhit) return;
   CameraManager& cameras = CameraManager::getinstance();
-  if (step == 0) cameras.startshake(0.1f, 0.1f, 2.5f, 2.5f, 600);
-  if (step == 1) cameras.startshake(0.15f, 0.15f, 3.5f, 3.5f, 750);
-  if (step == 2) cameras.startshake(0.2f, 0.2f, 3.5f, 3.5f, 750);
+  if (combostep == 0) cameras.startshake(0.1f, 0.1f, 2.5f, 2.5f, 600);
+  if (combostep == 1) cameras.startshake(0.15f, 0.15f, 3.5f, 3.5f, 750);
+  if (combostep == 2) cameras.startshake(0.2f, 0.2f, 3.5f, 3.5f, 750);
 }
 
 void aic_player::enterattackout() {
-  const char* animation = comboanimations[combo(combostep)][2];
+  const std::string& animation = combo(heroine(), combostep).out;
   heroine().executeaction(animation, true);
   currentanim = animation;
 }

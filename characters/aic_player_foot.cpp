@@ -71,6 +71,24 @@ bool aic_player::fallwhenoffground() {
   return false;
 }
 
+bool aic_player::fightrequested(bool turn) {
+  if (pressed(ACTION_ATTACK)) {
+    changestate("attackin");
+    return true;
+  }
+  if (pressed(ACTION_COUNTER)) {
+    changestate("counter");
+    return true;
+  }
+  if (!pressed(ACTION_EVADE)) return false;
+  if (turn && moving()) {
+    readmoveintent();
+    turntowards(targetyaw, 5 * turnrate);
+  }
+  changestate("evasion_in");
+  return true;
+}
+
 void aic_player::nocontrol() { stand(); }
 
 void aic_player::idle() {
@@ -84,15 +102,7 @@ void aic_player::idle() {
   }
   mossvale::btKinematicCharacterController* cc = body();
   if (pressed(ACTION_JUMP) && cc && cc->onGround()) return changestate("jumpv");
-  if (pressed(ACTION_ATTACK)) return changestate("attackin");
-  if (pressed(ACTION_COUNTER)) return changestate("counter");
-  if (pressed(ACTION_EVADE)) {
-    if (moving()) {
-      readmoveintent();
-      turntowards(targetyaw, 5 * turnrate);
-    }
-    return changestate("evasion_in");
-  }
+  if (fightrequested(true)) return;
   if (fallwhenoffground()) return;
   if (anyincombat()) {
     combattime = now();
@@ -111,18 +121,15 @@ void aic_player::combatidle() {
   }
   mossvale::btKinematicCharacterController* cc = body();
   if (pressed(ACTION_JUMP) && cc && cc->onGround()) return changestate("jumpv");
-  if (pressed(ACTION_ATTACK)) return changestate("attackin");
-  if (pressed(ACTION_COUNTER)) return changestate("counter");
-  if (pressed(ACTION_EVADE)) return changestate("evasion_in");
+  if (fightrequested(false)) return;
   if (fallwhenoffground()) return;
   stand();
 }
 
 void aic_player::walk() {
   Player& agent = heroine();
-  const auto& actions = agent.animations.actions;
   // The run-up animation is over: the running cycle takes over.
-  if (!actions.empty() && actions.front().stopped) {
+  if (newestactionstopped()) {
     agent.stopaction("idle_run");
     agent.stopaction("combatidle_run");
     agent.stopaction("landing_run");
@@ -132,15 +139,7 @@ void aic_player::walk() {
   if (groundcheckwithrefill()) return;
   mossvale::btKinematicCharacterController* cc = body();
   if (pressed(ACTION_JUMP) && cc && cc->canJump()) return changestate("jumpv");
-  if (pressed(ACTION_ATTACK)) return changestate("attackin");
-  if (pressed(ACTION_COUNTER)) return changestate("counter");
-  if (pressed(ACTION_EVADE)) {
-    if (moving()) {
-      readmoveintent();
-      turntowards(targetyaw, 5 * turnrate);
-    }
-    return changestate("evasion_in");
-  }
+  if (fightrequested(true)) return;
   if (moving()) {
     if (fallwhenoffground()) return;
     readmoveintent();

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "app/numbertext.h"
+#include "render/coremodelmanager.h"
 #include "world/gameworld.h"
 #include "world/physicsconversions.h"
 
@@ -10,6 +11,11 @@ Minion::Minion(int32_t id_) : id(id_) { name = "minion" + itos(id_); }
 
 void Minion::init() {
   GameAgentFSM::init();
+  primarycoremodel = CCoreModelManager::getinstance().getcoremodel("minion");
+  primarymodel.reset(primarycoremodel->createmodel());
+  currentcoremodel = primarycoremodel;
+  currentmodel = primarymodel.get();
+  glowon = false;
   btTransform pose;
   transformfrommatrix(pose, world);
   btRigidBody* rigid = CGameWorld::getinstance().createrigidbody(0, pose, new btCapsuleShape(0.4f, 1.0f));

@@ -1,6 +1,7 @@
 // Placeholder for the particle systems, which the particles issue builds: a
-// named system that counts its steps and restarts, so that the world's frame
-// and the contact rules can drive it.
+// named system that counts its steps and restarts and keeps where it is and
+// which way it emits, so that the world's frame, the contact rules and the
+// heroine's effects can drive it. It has no particles yet.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +38,13 @@ class TParticleSystem {
     emitting = true;
     ++restarts;
   }
+  // Moves the origin (and, once there are particles, every live one).
+  void translate(float dx, float dy, float dz) { origin += D3DXVECTOR3(dx, dy, dz); }
+  void setdirection(const D3DXVECTOR3& d) { direction = d; }
+  void setaxis(const D3DXVECTOR3& a) {
+    float length = D3DXVec3Length(&a);
+    if (length > 0) axis = a / length;
+  }
   // Placeholder: the placeholder system holds no particles.
   size_t liveparticles() const { return 0; }
   // Ascending byte order of the instance names.
@@ -48,6 +56,8 @@ class TParticleSystem {
   TParticleModel* model = nullptr;
   bool visible = true;
   D3DXVECTOR3 origin;
+  D3DXVECTOR3 direction{0, 0, 0};
+  D3DXVECTOR3 axis{0, 1, 0};
   bool emitting = false;
   float activitytime = 0;
   int steps = 0;

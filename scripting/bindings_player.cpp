@@ -1,7 +1,5 @@
-// The heroine's script methods that her agent has so far; the heroine's agent
-// adds the others of the interface here as it brings them (getenemieskilled,
-// resetenemieskilled, revive, settracker, setlife, setburiedspeed,
-// setburiedrotspeed, setpowerupspeed, setteleportdistance, isburied).
+// The heroine's script methods ("Player"): those of every agent (getstate,
+// changestate, changetexture, getpos, enableglow, disableglow) and her own.
 #include "characters/player.h"
 #include "scripting/scriptbindings.h"
 #include "scripting/scriptstatechange.h"
@@ -23,14 +21,24 @@ luabind::scope playerclass() {
       .def("changestate", &changeplayerstate)
       .def("getpos", method<P, &CEntidad3D::getpos>)
       .def("changetexture", method<P, &GameAgent::changetexture>)
-      .def("activatepowerup", method<P, &P::activatepowerup>)
-      .def("deactivatepowerup", method<P, &P::deactivatepowerup>)
+      .def("enableglow", method<P, &CEntidad3D::enableglow>)
+      .def("disableglow", method<P, &CEntidad3D::disableglow>)
       .def("getlife", method<P, &P::getlife>)
       .def("getmaxlife", method<P, &P::getmaxlife>)
       .def("getspecial", method<P, &P::getspecial>)
       .def("getmaxspecial", method<P, &P::getmaxspecial>)
-      .def("enableglow", method<P, &CEntidad3D::enableglow>)
-      .def("disableglow", method<P, &CEntidad3D::disableglow>);
+      .def("setlife", method<P, &P::setlife>)
+      .def("getenemieskilled", method<P, &P::getenemieskilled>)
+      .def("resetenemieskilled", method<P, &P::resetenemieskilled>)
+      .def("settracker", method<P, &P::settracker>)
+      .def("revive", method<P, &P::revive>)
+      .def("activatepowerup", method<P, &P::activatepowerup>)
+      .def("deactivatepowerup", method<P, &P::deactivatepowerup>)
+      .def("setburiedspeed", method<P, &P::setburiedspeed>)
+      .def("setburiedrotspeed", method<P, &P::setburiedrotspeed>)
+      .def("setpowerupspeed", method<P, &P::setpowerupspeed>)
+      .def("setteleportdistance", method<P, &P::setteleportdistance>)
+      .def("isburied", method<P, &P::isburied>);
 }
 
 }  // namespace scriptbindings

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "characters/player.h"
+#include "characters/playereffects.h"
 #include "render/particlesystem.h"
 #include "world/controllableobject.h"
 #include "world/gameworld.h"
@@ -34,7 +35,7 @@ void respond(TGameObj& touched, Player& heroine) {
     if (heroine.walking) return;
     heroine.startburiedpowerdown();
     heroine.powerdownused = false;
-    if (heroine.powerdowneffect) heroine.powerdowneffect->restart();
+    if (TParticleSystem* vapour = heroine.effect(EFFECT_POWERDOWN)) vapour->restart();
   }
 }
 

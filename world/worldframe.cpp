@@ -38,14 +38,14 @@ void CGameWorld::update(float dt) {
     step("CScriptManager::update", [&] { scripts->update(dt); });
     step("Player::updateframe", [&] {
       if (!heroine) return;
-      if (heroine->model) heroine->model->update(dt);
+      if (heroine->currentmodel) heroine->currentmodel->update(dt);
       heroine->updateframe(dt);
     });
     step("Minion::update", [&] {
       std::sort(minions.begin(), minions.end(), std::less<Minion*>());
       for (Minion* minion : minions) {
         minion->update(dt);
-        if (minion->model) minion->model->update(dt);
+        if (minion->currentmodel) minion->currentmodel->update(dt);
       }
     });
     step("CGameWorld::deletequeuedminions", [&] { deletequeuedminions(); });

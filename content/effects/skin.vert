@@ -1,6 +1,8 @@
 // Animated characters: each vertex follows up to four bones of its group's
 // palette ("bones": per bone a 3 x 3 rotation and a translation, 12 floats),
-// by the weights in its colour and the palette indices in its second colour.
+// by the weights in its colour and the palette indices in its second colour,
+// scaled by "character_scale" about the character's feet (the boss is the
+// minion drawn larger; a scale never set counts as 1).
 //   BORDER  the skin pushed out along its normal by "border_thickness" for
 //           every unit of distance from the eye, for an outline of even width
 //   ZMAP    the depth seen from the light camera, for the shadow z-map
@@ -9,6 +11,7 @@ uniform mat4 world;
 uniform mat4 view_projection;
 uniform mat4 view;
 uniform float border_thickness;
+uniform float character_scale;
 uniform vec3 camera_world_pos;
 
 invariant gl_Position;
@@ -40,6 +43,7 @@ void main()
     p += bonetransform(palette[i], in_position.xyz, 1.0) * weights[i];
     n += bonetransform(palette[i], in_normal, 0.0) * weights[i];
   }
+  p *= character_scale > 0.0 ? character_scale : 1.0;
   vec4 placed = world * vec4(p, 1.0);
   n = mat3(world) * n;
   n = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);

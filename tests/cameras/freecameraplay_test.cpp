@@ -32,9 +32,10 @@ TEST(FreeCameraPlay, TheMouseTurnsTheFreeCameraAroundTheStartPoint) {
   ASSERT_EQ(cameras.getcurrentid(), CAMERA_FREE);
   GameCamera* camera = cameras.getcurrentcamera();
   const D3DXVECTOR3 start = play.world().heroine->position;
-  // She stands on her character controller's body, to within its rounding.
-  D3DXVECTOR3 fromorigin = start;
-  EXPECT_LT(D3DXVec3Length(&fromorigin), 1e-5f);
+  // She stands on the floor at the origin, where the level puts her.
+  EXPECT_NEAR(start.x, 0, 1e-4f);
+  EXPECT_NEAR(start.y, 0, 1e-4f);
+  EXPECT_NEAR(start.z, 0, 1e-4f);
 
   // Left alone, the camera stands still behind her.
   const D3DXVECTOR3 resting = camera->eye;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/filereplace.h"
+#include "app/gameparamsreader.h"
 #include "characters/animationloader.h"
 #include "characters/charactermodel.h"
 #include "render/coremodelmanager.h"
@@ -116,6 +117,19 @@ TEST(CharacterLoad, EveryDataSetCharacterLoadsWhole) {
   }
 }
 
+TEST(CharacterLoad, TheMinionHasEveryAnimationItsControllersAskFor) {
+  CombatParams combat = GameParamsReader(".\\data\\config\\").load().second;
+  CCharacterCoreModel minion("minion");
+  ASSERT_TRUE(minion.load());
+  // The combat file's map, and the names its controllers use as they are.
+  for (const auto& [state, animation] : combat.animations)
+    EXPECT_NE(minion.findanimation(animation), nullptr) << state << " -> " << animation;
+  for (const char* animation : {"run", "walk_back", "walk_forward", "knock_down_spin", "knock_down_fall"})
+    EXPECT_NE(minion.findanimation(animation), nullptr) << animation;
+  EXPECT_EQ(combat.animations["recieveknockdown2"], "knock_down_spin");
+  EXPECT_GT(combat.animations.size(), 50u);
+}
+
 TEST(CharacterLoad, TheSkinnedMeshIsMadeWhenMissingAndUsedFromMemory) {
   CharacterFolder folder("zz_probe");
   ASSERT_EQ(folder.build(CharacterFolder::probe("zz_probe")), "");
@@ -177,13 +191,13 @@ TEST(CharacterLoad, MissingFilesAreReportedAndLeaveAModelThatDrawsNothing) {
 }
 
 TEST(CharacterLoad, AnAnimationThatMovesBonesTheSkeletonLacksIsLeftOut) {
-  CharacterFolder folder("zz_probe");
-  ASSERT_EQ(folder.build(CharacterFolder::probe("zz_probe")), "");
+  CharacterFolder folder("zz_bones");
+  ASSERT_EQ(folder.build(CharacterFolder::probe("zz_bones")), "");
   // The minion's run moves sixteen bones; the probe has three.
   std::filesystem::copy_file("data/characters/minion/run.caf", folder.file("walk.caf"),
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove(folder.file("idle.caf"));
-  CCharacterCoreModel core("zz_probe");
+  CCharacterCoreModel core("zz_bones");
   EXPECT_FALSE(core.load());
   EXPECT_EQ(core.findanimation("walk")->id, -1);
   EXPECT_EQ(core.findanimation("idle")->id, -1);
@@ -191,14 +205,14 @@ TEST(CharacterLoad, AnAnimationThatMovesBonesTheSkeletonLacksIsLeftOut) {
 }
 
 TEST(CharacterCache, ASecondRequestReturnsTheLoadedCharacter) {
-  CharacterFolder folder("zz_probe");
-  ASSERT_EQ(folder.build(CharacterFolder::probe("zz_probe")), "");
+  CharacterFolder folder("zz_cache");
+  ASSERT_EQ(folder.build(CharacterFolder::probe("zz_cache")), "");
   CCoreModelManager& cache = CCoreModelManager::getinstance();
   cache.releaseall();
-  CCharacterCoreModel* first = cache.getcoremodel("zz_probe");
+  CCharacterCoreModel* first = cache.getcoremodel("zz_cache");
   ASSERT_NE(first, nullptr);
   std::filesystem::remove_all(folder.path());
-  CCharacterCoreModel* second = cache.getcoremodel("zz_probe");
+  CCharacterCoreModel* second = cache.getcoremodel("zz_cache");
   EXPECT_EQ(second, first);
   EXPECT_TRUE(second->problems.empty());
   EXPECT_EQ(cache.size(), 1u);

@@ -13,15 +13,15 @@
 #include "render/device.h"
 #include "render/meshwriter.h"
 #include "render/texturemanager.h"
+#include "tests/support/devicefixtures.h"
 #include "world/gameworld.h"
 
 namespace {
 
-class CharacterModel : public ::testing::Test {
+class CharacterModel : public RecordingDeviceTest {
  protected:
   void SetUp() override {
-    device = testing_createrecordingdevice(&log, 64, 64);
-    previous = testing_replacedevice(device);
+    RecordingDeviceTest::SetUp();
     effect = testing_createrecordingeffect(device, &log, {{"GBufferSkinTech", 1}});
     CGameWorld::getinstance().effect = effect;
   }
@@ -31,8 +31,7 @@ class CharacterModel : public ::testing::Test {
     cores.clear();
     CTextureManager::getinstance().releaseall();
     effect->Release();
-    testing_replacedevice(previous);
-    device->Release();
+    RecordingDeviceTest::TearDown();
   }
   CCharacterCoreModel& load(const std::string& name) {
     cores.push_back(std::make_unique<CCharacterCoreModel>(name));
@@ -45,8 +44,6 @@ class CharacterModel : public ::testing::Test {
   }
   const TMaterial& material(CCharacterModel& m) { return m.meshinstance.materials.at(0); }
 
-  CallLog log;
-  LPDIRECT3DDEVICE9 device = nullptr, previous = nullptr;
   LPD3DXEFFECT effect = nullptr;
   std::vector<std::unique_ptr<CCharacterModel>> models;
   std::vector<std::unique_ptr<CCharacterCoreModel>> cores;

@@ -1,12 +1,15 @@
 // The heroine underground on a floor that meets a wall: the slide along an
 // open edge, the crossing from the floor onto the wall, the trail and
 // backtracking, burying and leaving the ground form, and the teleport flight.
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 
 #include "cameras/cameramanager.h"
 #include "render/particlesystem.h"
 #include "scripting/scriptmanager.h"
 #include "tests/characters/heroinefixture.h"
+#include "world/collisiongroups.h"
 #include "world/gameobj.h"
 #include "world/logickinds.h"
 #include "world/logictriangle.h"
@@ -44,19 +47,35 @@ class HeroineBuried : public HeroineTest {
     CameraManager::getinstance().getcurrentcamera()->setlookat(D3DXVECTOR3(0, 2, 0) - along * 5,
                                                                D3DXVECTOR3(0, 2, 0), D3DXVECTOR3(0, 1, 0));
   }
+  // A teleport pad 2 x 0.1 x 2 centred there, with its body in the physics
+  // world as the scene loader makes it.
   TGameObj* spot(const D3DXVECTOR3& where, int32_t id, bool enabled) {
     TGameObj* object = keep(new TGameObj());
     object->setlocation(where, 0);
     object->response = RESPONSE_TELEPORT;
     object->teleportid = id;
     object->teleportenabled = enabled;
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(btVector3(where.x, where.y, where.z));
+    btRigidBody* body = world.createrigidbody(0, pose, new btBoxShape(btVector3(1, 0.05f, 1)));
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    object->setbody(body);
+    world.dynamicsworld->addRigidBody(body, GROUP_STATIC, STATIC_MASK);
     CScriptManager::getinstance().teleports.push_back(object);
     return object;
+  }
+  // Standing on foot there, her body above her feet.
+  void standat(const D3DXVECTOR3& feet) {
+    heroine->cleartilt();
+    heroine->syncbody(feet + D3DXVECTOR3(0, 0.85f, 0), 0, false, false);
+    heroine->placeonbody(0, false);
+    standing();
   }
   // Updates until the state is reached, at most limit of them; false when it is not.
   bool rununtil(const std::string& state, int limit = 200) {
     for (int i = 0; i < limit && controller->getstate() != state; ++i) {
-      if (!heroine->animations.actions.empty()) heroine->animations.actions.front().stopped = true;
+      playanimations();
       update();
     }
     return controller->getstate() == state;
@@ -301,8 +320,7 @@ TEST_F(HeroineBuried, TeleportsOnToThePartnerOfADisabledSpot) {
   TGameObj* disabled = spot(D3DXVECTOR3(5, 0, 0), 7, false);
   spot(D3DXVECTOR3(0, 0, 1), 8, true);  // another pair's spot nearby
   enter("idle");
-  heroine->syncbody(D3DXVECTOR3(0.5f, 0, 0), 0, false, false);
-  standing();
+  standat(D3DXVECTOR3(0.5f, 0, 0));
   hold();
   update({ACTION_BURY});
   ASSERT_EQ(controller->getstate(), "buryingteleport");
@@ -322,7 +340,7 @@ TEST_F(HeroineBuried, TwoDisabledPartnersDoNotKeepHerFlying) {
   TGameObj* a = spot(D3DXVECTOR3(0, 0, 0), 7, true);
   TGameObj* b = spot(D3DXVECTOR3(5, 0, 0), 7, false);
   enter("idle");
-  standing();
+  standat(D3DXVECTOR3(0, 0, 0));
   hold();
   update({ACTION_BURY});
   ASSERT_EQ(controller->getstate(), "buryingteleport");
@@ -336,7 +354,7 @@ TEST_F(HeroineBuried, TwoDisabledPartnersDoNotKeepHerFlying) {
 TEST_F(HeroineBuried, ASpotWithoutAPartnerIsNoTeleport) {
   spot(D3DXVECTOR3(0, 0, 0), 9, true);
   enter("idle");
-  standing();
+  standat(D3DXVECTOR3(0, 0, 0));
   hold();
   update({ACTION_BURY});
   EXPECT_EQ(controller->getstate(), "burying");  // an ordinary bury

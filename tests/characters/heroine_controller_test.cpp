@@ -42,11 +42,12 @@ class aic_teststates : public aicontroller {
 class HeroineController : public HeroineTest {
  protected:
   TParticleSystem* effect(const char* name) { return heroine->geteffect(name); }
-  // The animation calls of the last change that start something.
+  // What the last change started: "action NAME" for its one-shot animation,
+  // then "cycle NAME" for each looping one.
   Log started() {
     Log out;
-    for (const std::string& call : heroine->animations.log)
-      if (call.rfind("action ", 0) == 0 || call.rfind("cycle ", 0) == 0) out.push_back(call);
+    for (const std::string& action : startedactions()) out.push_back("action " + action);
+    for (const std::string& cycle : startedcycles()) out.push_back("cycle " + cycle);
     return out;
   }
   Minion* enemy(const std::string& state, bool boss = false) {
@@ -71,56 +72,49 @@ TEST_F(HeroineController, RegistersItsFiftySixStatesAndStartsInIdle) {
   EXPECT_TRUE(controller->trail.empty());
 }
 
-// What a change clears and stops, by the form she is in and the state left.
+// What a change clears and stops, by the form she is in and the state left:
+// of a cycle and an action of each form's lists, which are still there after.
 TEST_F(HeroineController, AChangeClearsTheCyclesAndActionsOfTheFormSheIsIn) {
+  enum TKept { WALKINGLISTS, BURIEDLISTS, NOTHING };
   struct Case {
     const char* left;
     bool walking;
     const char* entered;
-    bool walkinglists;  // false: the buried form's lists
-    bool cleared;       // false: nothing cleared or stopped
+    TKept cleared;
   };
   const Case cases[] = {
-      {"walk", true, "idle", true, true},
-      {"idleburied", false, "walkburied", false, true},
-      {"walkburied", false, "backtrack", false, true},
+      {"walk", true, "idle", WALKINGLISTS},
+      {"idleburied", false, "walkburied", BURIEDLISTS},
+      {"walkburied", false, "idleburied", BURIEDLISTS},
       // Still in the buried form, but leaving these counts as the walking form.
-      {"unbury", false, "unburying", true, true},
-      {"unburying", false, "idle", true, true},
-      {"buryingteleport", false, "idle", true, true},
+      {"unbury", false, "unburying", WALKINGLISTS},
+      {"unburying", false, "idle", WALKINGLISTS},
+      {"buryingteleport", false, "idle", WALKINGLISTS},
       // These keep the animations of the state before.
-      {"idle", true, "bury", true, false},
-      {"buryingteleport", true, "buryteleport", true, false},
-      {"buryteleport", false, "teleporting", true, false},
-      {"unburyingteleport", true, "unburyteleport", true, false},
+      {"idle", true, "bury", NOTHING},
+      {"buryingteleport", true, "buryteleport", NOTHING},
+      {"buryteleport", false, "teleporting", NOTHING},
+      {"unburyingteleport", true, "unburyteleport", NOTHING},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.left) + " -> " + c.entered);
     enter(c.left);
     heroine->walking = c.walking;
+    for (const char* cycle : {"combat_idle", "unbalanced_mid", "back_track", "run"}) heroine->blendcycle(cycle);
+    for (const char* action : {"hit", "landing_run", "damage"}) heroine->executeaction(action, true);
+    playanimations();
     controller->changestate(c.entered);
-    const Log& log = heroine->animations.log;
-    if (!c.cleared) {
-      EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.rfind("clear", 0) == 0; }),
-                0);
-      continue;
-    }
-    ASSERT_GE(log.size(), 4u);
-    EXPECT_EQ(log[0], "clear idle");
-    EXPECT_EQ(log[1], "clear run");
-    if (c.walkinglists) {
-      EXPECT_EQ(Log(log.begin() + 2, log.begin() + 7),
-                (Log{"clear combat_idle", "clear landing_vertical", "clear falling", "clear air_kick_mid",
-                     "clear unbalanced_mid"}));
-      EXPECT_EQ(log[7], "stop air_kick_in");
-      EXPECT_EQ(log[7 + 52], "stop death");
-      EXPECT_EQ(std::count(log.begin(), log.end(), "stop unbury"), 2);
-    } else {
-      EXPECT_EQ(log[2], "clear back_track");
-      EXPECT_EQ(log[3], "stop damage");
-      EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.rfind("stop", 0) == 0; }),
-                1);
-    }
+    const std::set<std::string> actions = playingactions();
+    const std::set<std::string> cycles = cyclesafterblending();
+    const bool walkinglists = c.cleared == WALKINGLISTS, buriedlists = c.cleared == BURIEDLISTS;
+    EXPECT_EQ(actions.count("hit") == 0, walkinglists);
+    EXPECT_EQ(actions.count("landing_run") == 0, walkinglists);
+    EXPECT_EQ(actions.count("damage") == 0, buriedlists);
+    EXPECT_EQ(cycles.count("combat_idle") == 0, walkinglists);
+    EXPECT_EQ(cycles.count("unbalanced_mid") == 0, walkinglists);
+    EXPECT_EQ(cycles.count("back_track") == 0, buriedlists);
+    // "run" is cleared by every change that clears, unless the new state runs.
+    if (c.cleared == NOTHING) EXPECT_TRUE(cycles.count("run"));
     heroine->walking = true;
   }
 }
@@ -179,10 +173,9 @@ TEST_F(HeroineController, EntryActionsPlayTheAnimationOfTheStateLeft) {
     enter(c.left);
     heroine->walking = c.walking;
     controller->currentanim = "before";
-    heroine->animations.log.clear();
     controller->changestate(c.entered);
-    EXPECT_EQ(started(), c.animations);
     EXPECT_EQ(sounds(), c.sounds);
+    EXPECT_EQ(started(), c.animations);
     EXPECT_EQ(controller->currentanim, c.currentanim ? c.currentanim : "before");
     heroine->walking = true;
   }
@@ -206,6 +199,18 @@ TEST_F(HeroineController, EntryActionsSwitchHerEffects) {
   EXPECT_FALSE(effect("Ketrel_walk")->emitting);
   EXPECT_TRUE(effect("Ketrel_walk_polen")->emitting);
 
+  // The bury effects burst out along her up vector, here off a wall.
+  heroine->tilt(D3DXVECTOR3(-1, 0, 0), pi / 2);
+  heroine->syncbody(D3DXVECTOR3(0, 0, 0), 0, true, true);
+  controller->changestate("burying");
+  const D3DXVECTOR3 up = heroine->up;
+  EXPECT_NEAR(up.z, -1, 1e-5);
+  EXPECT_EQ(effect("Ketrel_bury")->direction, up);
+  EXPECT_EQ(effect("Ketrel_bury")->restarts, 1);
+  EXPECT_EQ(effect("Ketrel_bury2")->axis, up);
+  EXPECT_EQ(effect("Ketrel_bury3")->axis, up);
+  heroine->cleartilt();
+
   // The teleport flowers hand over to each other.
   controller->changestate("buryingteleport");
   EXPECT_EQ(effect("Ketrel_teleport_flower_bury")->restarts, 1);
@@ -217,15 +222,14 @@ TEST_F(HeroineController, EntryActionsSwitchHerEffects) {
 
 TEST_F(HeroineController, UnburyingPlaysTheAnimationOfTheSurfaceSheLeaves) {
   const std::pair<float, const char*> cases[] = {
-      {0, "action unbury"},          {45, "action unbury"},          {45.5f, "action unbury_wall"},
-      {135, "action unbury_wall"},   {135.5f, "action unbury_ceiling"},
+      {0, "unbury"}, {45, "unbury"}, {45.5f, "unbury_wall"}, {135, "unbury_wall"}, {135.5f, "unbury_ceiling"},
   };
   for (const auto& [tilt, animation] : cases) {
     SCOPED_TRACE(tilt);
     enter("unbury");
     controller->unburytilt = tilt;
     controller->changestate("unburying");
-    EXPECT_EQ(started(), Log{animation});
+    EXPECT_EQ(startedactions(), std::vector<std::string>{animation});
   }
 }
 
@@ -235,7 +239,7 @@ TEST_F(HeroineController, AStrikeShakesTheCameraOnlyWhenItHitAnOrdinaryEnemy) {
   controller->attackhit = false;  // the step hit only the boss
   controller->changestate("attackmid");
   EXPECT_FALSE(cameras.shakeon);
-  EXPECT_EQ(started(), Log{"action combo1_mid"});
+  EXPECT_EQ(startedactions(), std::vector<std::string>{"combo1_mid"});
 
   enter("attackin");
   controller->combostep = 1;
@@ -262,7 +266,7 @@ TEST_F(HeroineController, DeathTurnsEveryFightingEnemyToCelebrateAndLeavesTheOth
   EXPECT_EQ(cameras.getcurrentid(), CAMERA_DEAD);
   EXPECT_EQ(cameras.getcurrentcamera()->eye, D3DXVECTOR3(1, 2, 3));
   EXPECT_EQ(cameras.getcurrentcamera()->target, D3DXVECTOR3(4, 5, 6));
-  EXPECT_EQ(started(), Log{"action death"});
+  EXPECT_EQ(startedactions(), std::vector<std::string>{"death"});
   EXPECT_EQ(controller->currentanim, "death");
 }
 

@@ -73,7 +73,7 @@ TEST_F(HeroineOnFoot, AHardLandingHoldsHerStillUntilItEndsAndThenSheJumpsFromWal
   update({ACTION_FORWARD});
   EXPECT_EQ(controller->getstate(), "landinghard");
   EXPECT_EQ(heroine->velocity, D3DXVECTOR3(0, 0, 0));
-  heroine->animations.actions.front().stopped = true;  // the landing animation ends
+  playanimations();  // the landing animation ends
   update({ACTION_FORWARD});
   ASSERT_EQ(controller->getstate(), "idle");
   update({ACTION_FORWARD});
@@ -95,14 +95,15 @@ TEST_F(HeroineOnFoot, OneDoubleJumpPerJump) {
   EXPECT_FALSE(cc->m_doubleJumpAllowed);
 
   // A further press in the second jump does nothing, nor once she falls.
-  cc->setvertical(-3, -0.05f);
+  airborne();
+  const float falling = cc->getVerticalVelocity();
   update({ACTION_JUMP});
   EXPECT_EQ(controller->getstate(), "jumpingdoublev");
   update({}, 1000);
   ASSERT_EQ(controller->getstate(), "falling");
   update({ACTION_JUMP});
   EXPECT_EQ(controller->getstate(), "falling");
-  EXPECT_FLOAT_EQ(cc->getVerticalVelocity(), -3);
+  EXPECT_FLOAT_EQ(cc->getVerticalVelocity(), falling);
 
   // Landing gives her the next jump, with its own double jump.
   standing();

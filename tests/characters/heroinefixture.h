@@ -11,12 +11,16 @@
 
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/inputmanager.h"
 #include "characters/aic_player.h"
+#include "characters/calmixer.h"
+#include "characters/charactermodel.h"
+#include "characters/kinematiccharactercontroller.h"
 #include "characters/player.h"
 #include "platform/testing/audio.h"
 #include "sound/soundmanager.h"
@@ -24,17 +28,6 @@
 #include "world/logicmesh.h"
 #include "world/logicobj.h"
 #include "world/scenegrid.h"
-
-// Her character controller with its vertical state written by the test; the
-// test's updates run no physics step, so it stays as written.
-class TestCharacterController : public mossvale::btKinematicCharacterController {
- public:
-  using btKinematicCharacterController::btKinematicCharacterController;
-  void setvertical(float velocity, float offset) {
-    m_verticalVelocity = velocity;
-    m_verticalOffset = offset;
-  }
-};
 
 class HeroineTest : public WorldTest {
  protected:
@@ -46,14 +39,8 @@ class HeroineTest : public WorldTest {
     heroine = world.heroine;
     controller = heroine->getplayercontroller();
     input = world.input;
-    // Her character controller, swapped for one whose vertical state the test sets.
-    auto* ghost = static_cast<btPairCachingGhostObject*>(heroine->body);
-    world.dynamicsworld->removeAction(heroine->charactercontroller.get());
-    cc = new TestCharacterController(ghost, static_cast<btConvexShape*>(ghost->getCollisionShape()), 0.35f, 1);
-    heroine->charactercontroller.reset(cc);
-    world.dynamicsworld->addAction(cc);
+    cc = heroine->getcharactercontroller();
     for (TActionState& action : input->keyboard) action.current = action.previous = false;
-    heroine->animations.log.clear();
     testing_recordaudio(true);
   }
   void TearDown() override {
@@ -78,12 +65,76 @@ class HeroineTest : public WorldTest {
     advance(ms);
     controller->update(frametime);
   }
-  void standing() { cc->setvertical(0, 0); }
-  void airborne() { cc->setvertical(-1, -1.0f / 60); }
+  // Her character controller's vertical state, from one step of it with her
+  // body on the floor or high above it; the test's updates run no physics
+  // step, so it stays as it is until the next one. Her body goes back where it was.
+  void standing() {
+    // Steps until she has come down on it (a jump still rising takes a few).
+    for (int i = 0; i < 120 && (i == 0 || !cc->onGround()); ++i) stepbody(heroine->position + D3DXVECTOR3(0, 0.85f, 0));
+  }
+  void airborne() { stepbody(heroine->position + D3DXVECTOR3(0, 20, 0)); }
+  void stepbody(const D3DXVECTOR3& at) {
+    btTransform pose = heroine->body->getWorldTransform();
+    const btVector3 before = pose.getOrigin();
+    pose.setOrigin(btVector3(at.x, at.y, at.z));
+    heroine->body->setWorldTransform(pose);
+    // Its sweeps look through the pairs its ghost body overlaps, which the
+    // physics world finds.
+    world.dynamicsworld->updateAabbs();
+    world.dynamicsworld->computeOverlappingPairs();
+    // A step runs only with an interval of motion ahead: no motion, for one step.
+    cc->setVelocityForTimeInterval(btVector3(0, 0, 0), frametime);
+    cc->updateAction(world.dynamicsworld, frametime);
+    pose.setOrigin(before);
+    heroine->body->setWorldTransform(pose);
+  }
+
+  // Her animations: the mixer of the model she shows, and names by id.
+  mossvale::CalMixer* mixer() const { return heroine->currentmodel->getmixer(); }
+  std::string animationname(CalAnimation* animation) const {
+    for (const auto& [name, info] : heroine->currentcoremodel->animations)
+      if (info->id >= 0 && heroine->currentmodel->getCoreModel()->getCoreAnimation(info->id) ==
+                               animation->getCoreAnimation())
+        return name;
+    return "?";
+  }
+  // Runs her animations on by seconds: blends end, one-shot animations end
+  // (or hold their last frame), faded ones go.
+  void playanimations(float seconds = 5) { mixer()->updateAnimation(seconds); }
+  // The one-shot animations started since the mixer last ran, newest first.
+  std::vector<std::string> startedactions() {
+    std::vector<std::string> names;
+    for (mossvale::CalAnimationAction* action : mixer()->getAnimationActionList())
+      if (action->getState() == CalAnimation::STATE_IN && action->getTime() == 0)
+        names.push_back(animationname(action));
+    return names;
+  }
+  // The looping animations started since the mixer last ran: they have not
+  // begun to blend in.
+  std::set<std::string> startedcycles() {
+    std::set<std::string> names;
+    for (CalAnimationCycle* cycle : mixer()->getAnimationCycle())
+      if (cycle->getWeight() == 0) names.insert(animationname(cycle));
+    return names;
+  }
+  // The one-shot animations playing and not fading out.
+  std::set<std::string> playingactions() {
+    std::set<std::string> names;
+    for (mossvale::CalAnimationAction* action : mixer()->getAnimationActionList())
+      if (action->getState() != CalAnimation::STATE_OUT) names.insert(animationname(action));
+    return names;
+  }
+  // The looping animations still there after they have had time to blend.
+  std::set<std::string> cyclesafterblending() {
+    playanimations();
+    std::set<std::string> names;
+    for (CalAnimationCycle* cycle : mixer()->getAnimationCycle()) names.insert(animationname(cycle));
+    return names;
+  }
   // Enters a state without the entry actions of the ones before it mattering.
   void enter(const std::string& state) {
     controller->changestate(state);
-    heroine->animations.log.clear();
+    playanimations();
     sounds();
   }
   float clock() const { return static_cast<float>(now()); }
@@ -142,7 +193,7 @@ class HeroineTest : public WorldTest {
     if (on && on->intersectsegment(point + on->worldnormal * 0.25f, point - on->worldnormal * 0.25f))
       controller->aligntoground();
     heroine->syncbody(point, yaw, false, false);
-    heroine->toburiedform();
+    if (heroine->walking) heroine->toburiedform();
     heroine->walking = false;
     enter("idleburied");
     controller->cleartrail();
@@ -151,7 +202,7 @@ class HeroineTest : public WorldTest {
   Player* heroine = nullptr;
   aic_player* controller = nullptr;
   CInputManager* input = nullptr;
-  TestCharacterController* cc = nullptr;
+  mossvale::btKinematicCharacterController* cc = nullptr;
 
  private:
   std::unique_ptr<TLogicMesh> mesh;

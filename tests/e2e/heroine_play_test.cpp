@@ -14,7 +14,7 @@
 
 namespace {
 
-class HeroinePlay : public ::testing::Test {
+class HeroineYardPlay : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(play.enterlevel(1));
@@ -37,10 +37,9 @@ class HeroinePlay : public ::testing::Test {
     return false;
   }
   bool standing() { return instate({"idle", "combatidle"}); }
-  // On foot at that spot, the body with her.
+  // On foot at that spot: her body there, her feet follow it.
   void placeat(const D3DXVECTOR3& feet) {
-    heroine->syncbody(feet, 0, false, false);
-    heroine->setbodyorigin(feet + D3DXVECTOR3(0, 0.85f, 0));
+    heroine->syncbody(feet + D3DXVECTOR3(0, 0.85f, 0), 0, false, false);
     play.run(10);
   }
   void bury() {
@@ -64,7 +63,7 @@ class HeroinePlay : public ::testing::Test {
   aic_player* controller = nullptr;
 };
 
-TEST_F(HeroinePlay, WalksAlongTheCameraThenJumpsAndDoubleJumps) {
+TEST_F(HeroineYardPlay, WalksAlongTheCameraThenJumpsAndDoubleJumps) {
   GameCamera* camera = CameraManager::getinstance().getcurrentcamera();
   D3DXVECTOR3 forward(camera->front.x, 0, camera->front.z);
   D3DXVec3Normalize(&forward, &forward);
@@ -99,7 +98,7 @@ TEST_F(HeroinePlay, WalksAlongTheCameraThenJumpsAndDoubleJumps) {
   EXPECT_TRUE(standing()) << heroine->getstate();
 }
 
-TEST_F(HeroinePlay, FallsOffTheLedgeAndLands) {
+TEST_F(HeroineYardPlay, FallsOffTheLedgeAndLands) {
   placeat(D3DXVECTOR3(-10, 4.55f, 10));
   ASSERT_NEAR(heroine->position.y, 4.5f, 0.1f);
   ASSERT_TRUE(standing()) << heroine->getstate();
@@ -114,7 +113,7 @@ TEST_F(HeroinePlay, FallsOffTheLedgeAndLands) {
   EXPECT_NEAR(heroine->position.y, 0, 0.05f);
 }
 
-TEST_F(HeroinePlay, BuriesMovesAndUnburiesWhereSheWent) {
+TEST_F(HeroineYardPlay, BuriesMovesAndUnburiesWhereSheWent) {
   const D3DXVECTOR3 start = heroine->position;
   bury();
   EXPECT_FALSE(heroine->walking);
@@ -133,12 +132,13 @@ TEST_F(HeroinePlay, BuriesMovesAndUnburiesWhereSheWent) {
   play.run(5);  // her walking body settles onto the floor
   EXPECT_TRUE(heroine->walking);
   EXPECT_TRUE(controller->trail.empty());
+  // Where she went, but for the step that her animation out of the ground takes.
   D3DXVECTOR3 apart = heroine->position - went;
-  EXPECT_LT(D3DXVec3Length(&apart), 0.1f);
+  EXPECT_LT(D3DXVec3Length(&apart), 0.5f);
   EXPECT_EQ(CameraManager::getinstance().getcurrentid(), CAMERA_FREE);
 }
 
-TEST_F(HeroinePlay, MovesUndergroundOntoTheWallAndBacktracksToTheFloor) {
+TEST_F(HeroineYardPlay, MovesUndergroundOntoTheWallAndBacktracksToTheFloor) {
   placeat(D3DXVECTOR3(0, 0, 12.5f));
   bury();
   long f = play.frame();
@@ -165,7 +165,7 @@ TEST_F(HeroinePlay, MovesUndergroundOntoTheWallAndBacktracksToTheFloor) {
   ASSERT_TRUE(rununtil([&] { return standing(); }, 120)) << heroine->getstate();
 }
 
-TEST_F(HeroinePlay, TeleportsFromOnePadToItsPartner) {
+TEST_F(HeroineYardPlay, TeleportsFromOnePadToItsPartner) {
   placeat(D3DXVECTOR3(-10, 0.1f, -10));
   ASSERT_TRUE(standing()) << heroine->getstate();
   play.script.press(ACTION_BURY, play.frame());
@@ -173,8 +173,9 @@ TEST_F(HeroinePlay, TeleportsFromOnePadToItsPartner) {
   EXPECT_FALSE(heroine->visible);
   ASSERT_TRUE(rununtil([&] { return standing(); }, 200)) << heroine->getstate();
   EXPECT_TRUE(heroine->visible);
-  EXPECT_NEAR(heroine->position.x, 10, 0.1f);
-  EXPECT_NEAR(heroine->position.z, -10, 0.1f);
+  // On the partner pad, but for the step her animation out of the ground takes.
+  EXPECT_NEAR(heroine->position.x, 10, 0.5f);
+  EXPECT_NEAR(heroine->position.z, -10, 0.5f);
   EXPECT_NEAR(heroine->position.y, 0.1f, 0.05f);
 }
 

@@ -157,7 +157,7 @@ TEST_F(ContactRule, BuriedPowerUpAndPowerDownSetTheGauges) {
   for (bool order : {true, false}) {
     heroine->activatepowerup();
     controller.powerupbonus = controller.powerdownpenalty = 0;
-    int restarts = heroine->powerdowneffect->restarts;
+    int restarts = heroine->effect(EFFECT_POWERDOWN)->restarts;
 
     ControllableObject* flower = pickup(RESPONSE_POWERUP);
     touch(flower, order);
@@ -169,8 +169,8 @@ TEST_F(ContactRule, BuriedPowerUpAndPowerDownSetTheGauges) {
     EXPECT_FLOAT_EQ(controller.powerupbonus, 0);
     EXPECT_FLOAT_EQ(controller.powerdownpenalty, 0.875f);
     EXPECT_FALSE(heroine->powerdownused);
-    EXPECT_GT(heroine->powerdowneffect->restarts, restarts);
-    EXPECT_TRUE(heroine->powerdowneffect->emitting);
+    EXPECT_GT(heroine->effect(EFFECT_POWERDOWN)->restarts, restarts);
+    EXPECT_TRUE(heroine->effect(EFFECT_POWERDOWN)->emitting);
   }
 }
 
@@ -182,7 +182,7 @@ TEST_F(ContactRule, APowerDownOnFootDoesNothing) {
     touch(hazard(RESPONSE_POWERDOWN), order);
     EXPECT_FLOAT_EQ(controller.powerupbonus, 3);
     EXPECT_FLOAT_EQ(controller.powerdownpenalty, 0);
-    EXPECT_EQ(heroine->powerdowneffect->restarts, 0);
+    EXPECT_EQ(heroine->effect(EFFECT_POWERDOWN)->restarts, 0);
   }
 }
 

@@ -164,7 +164,8 @@ TEST_F(LevelLoad, SpawnsNamedMinionsWhereTheSpawnPointsSay) {
   EXPECT_TRUE(held->minions.empty());
   EXPECT_TRUE(world.minions[1]->boss);
   EXPECT_EQ(world.minions[1]->getstate(), "statue");
-  EXPECT_EQ(world.minions[1]->skinname, "statue");
+  ASSERT_NE(world.minions[1]->currentmodel, nullptr);
+  EXPECT_EQ(world.minions[1]->currentmodel->getskin(), "statue");
 
   // A held-back point still spawns during play, its minion's body in the world.
   int index = world.spawnminion(1);
