@@ -9,10 +9,12 @@
 #include <cal3d/loader.h>
 
 #include <cstdio>
+#include <sstream>
 
 #include "app/debugprint.h"
 #include "app/filereplace.h"
 #include "characters/animationloader.h"
+#include "characters/calfilecheck.h"
 #include "characters/calmixer.h"
 #include "characters/charactermodel.h"
 #include "platform/direct3d9.h"
@@ -39,12 +41,8 @@ std::string filebytes(const std::string& path) {
   return bytes;
 }
 
-// Whether every track of the animation moves a bone the skeleton has.
-bool tracksfit(CalCoreAnimation* animation, CalCoreSkeleton* skeleton) {
-  int bones = static_cast<int>(skeleton->getVectorCoreBone().size());
-  for (CalCoreTrack* track : animation->getListCoreTrack())
-    if (track->getCoreBoneId() < 0 || track->getCoreBoneId() >= bones) return false;
-  return true;
+int bonecount(CalCoreModel& model) {
+  return model.getCoreSkeleton() ? static_cast<int>(model.getCoreSkeleton()->getVectorCoreBone().size()) : 0;
 }
 
 }  // namespace
@@ -82,8 +80,21 @@ bool CCharacterCoreModel::load() {
 
 void CCharacterCoreModel::loadskeleton() {
   const std::string path = folder() + name + ".csf";
-  if (loadCoreSkeleton(path)) return;
-  report("skeleton " + path + " not loaded: " + libraryerror());
+  const std::string bytes = filebytes(path);
+  std::string why;
+  if (bytes.empty()) {
+    report("skeleton " + path + " not loaded: the file is missing or empty");
+  } else if (!checkskeletonfile(bytes, &why)) {
+    report("skeleton " + path + " not loaded: " + why);
+  } else {
+    std::istringstream in(bytes);
+    CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(in);
+    if (skeleton) {
+      setCoreSkeleton(skeleton.get());
+      return;
+    }
+    report("skeleton " + path + " not loaded: " + libraryerror());
+  }
   // A model needs a skeleton: one bone at the origin, which nothing moves.
   auto* skeleton = new CalCoreSkeleton();
   auto* root = new CalCoreBone(name);
@@ -104,20 +115,19 @@ void CCharacterCoreModel::loadanimations() {
     info->id = -1;
     if (skeletonmissing) continue;
     const std::string path = folder() + animation + ".caf";
-    // Read once without the skeleton to see that every track names one of
-    // its bones: the library's loader would follow a missing bone.
-    CalCoreAnimationPtr probe = CalLoader::loadCoreAnimation(path, nullptr);
-    if (!probe) {
-      report("animation " + path + " not loaded: " + libraryerror());
+    const std::string bytes = filebytes(path);
+    std::string why;
+    if (bytes.empty()) {
+      report("animation " + path + " not loaded: the file is missing or empty");
       continue;
     }
-    bool fits = tracksfit(probe.get(), getCoreSkeleton());
-    mossvale::freetracks(probe.get());
-    if (!fits) {
-      report("animation " + path + " moves bones the skeleton does not have");
+    if (!checkanimationfile(bytes, bonecount(*this), &why)) {
+      report("animation " + path + " not loaded: " + why);
       continue;
     }
-    info->id = loadCoreAnimation(path);
+    std::istringstream in(bytes);
+    CalCoreAnimationPtr loaded = CalLoader::loadCoreAnimation(in, getCoreSkeleton());
+    if (loaded) info->id = addCoreAnimation(loaded.get());
     if (info->id < 0) report("animation " + path + " not loaded: " + libraryerror());
   }
   if (skeletonmissing && !animations.empty()) report("no animation loaded without the skeleton");
@@ -126,22 +136,20 @@ void CCharacterCoreModel::loadanimations() {
 void CCharacterCoreModel::loadmesh() {
   const std::string path = folder() + name + ".cmf";
   meshid = -1;
-  CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(path);
-  if (!mesh) {
-    report("mesh " + path + " not loaded: " + libraryerror());
+  const std::string bytes = filebytes(path);
+  std::string why;
+  if (bytes.empty()) {
+    report("mesh " + path + " not loaded: the file is missing or empty");
     return;
   }
-  int bones = static_cast<int>(getCoreSkeleton()->getVectorCoreBone().size());
-  for (CalCoreSubmesh* submesh : mesh->getVectorCoreSubmesh())
-    for (const CalCoreSubmesh::Vertex& vertex : submesh->getVectorVertex())
-      for (const CalCoreSubmesh::Influence& influence : vertex.vectorInfluence)
-        if (influence.boneId < 0 || influence.boneId >= bones) {
-          report("mesh " + path + " follows bone " + std::to_string(influence.boneId) +
-                 ", which the skeleton does not have");
-          return;
-        }
-  meshid = addCoreMesh(mesh.get());
-  if (meshid < 0) report("mesh " + path + " not kept: " + libraryerror());
+  if (!checkmeshfile(bytes, bonecount(*this), &why)) {
+    report("mesh " + path + " not loaded: " + why);
+    return;
+  }
+  std::istringstream in(bytes);
+  CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(in);
+  if (mesh) meshid = addCoreMesh(mesh.get());
+  if (meshid < 0) report("mesh " + path + " not loaded: " + libraryerror());
 }
 
 void CCharacterCoreModel::loadskinnedmesh() {

@@ -219,3 +219,31 @@ TEST(CharacterCache, ASecondRequestReturnsTheLoadedCharacter) {
   cache.releaseall();
   EXPECT_EQ(cache.size(), 0u);
 }
+
+TEST(CharacterLoad, CutShortOrForeignFilesAreReportedNotFollowed) {
+  CharacterFolder folder("zz_broken");
+  ASSERT_EQ(folder.build(CharacterFolder::probe("zz_broken")), "");
+  auto cut = [&](const std::string& file, size_t keep) {
+    std::string bytes;
+    ASSERT_TRUE(databuilder::readfile(folder.file(file), &bytes));
+    writetext(folder.file(file), bytes.substr(0, std::min(keep, bytes.size())));
+  };
+  cut("zz_broken.cmf", 60);
+  cut("walk.caf", 30);
+  writetext(folder.file("idle.caf"), "not an animation at all");
+  CCharacterCoreModel core("zz_broken");
+  EXPECT_FALSE(core.load());
+  EXPECT_EQ(core.meshid, -1);
+  EXPECT_EQ(core.findanimation("walk")->id, -1);
+  EXPECT_EQ(core.findanimation("idle")->id, -1);
+  EXPECT_EQ(core.problems.size(), 3u);
+  std::unique_ptr<CCharacterModel> model(core.createmodel());
+  model->update(0.1f);
+
+  cut("zz_broken.csf", 40);
+  CCharacterCoreModel noskeleton("zz_broken");
+  EXPECT_FALSE(noskeleton.load());
+  EXPECT_NE(noskeleton.problems[0].find("skeleton"), std::string::npos);
+  std::unique_ptr<CCharacterModel> standing(noskeleton.createmodel());
+  standing->update(0.1f);
+}

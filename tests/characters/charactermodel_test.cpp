@@ -22,6 +22,8 @@ class CharacterModel : public RecordingDeviceTest {
  protected:
   void SetUp() override {
     RecordingDeviceTest::SetUp();
+    // Textures asked for earlier without a device are cached as nothing.
+    CTextureManager::getinstance().releaseall();
     effect = testing_createrecordingeffect(device, &log, {{"GBufferSkinTech", 1}});
     CGameWorld::getinstance().effect = effect;
   }

@@ -452,3 +452,31 @@ TEST_F(Heroine, SheIsDrawnOnlyWhenVisibleAndInTheCamerasView) {
   effect->Release();
   device->Release();
 }
+
+TEST_F(Heroine, HerEffectsFollowHerBodyAndBones) {
+  her->setpose(D3DXVECTOR3(3, 0, 4), 1.5707964f, false, false);
+  her->effect(EFFECT_WALKBURIED)->origin = D3DXVECTOR3(9, 9, 9);
+  her->updateframe(1.0f / 60);
+  // Turned a quarter, the kick dust blows against her new front at once.
+  D3DXVECTOR3 against = -her->front;
+  EXPECT_NEAR(D3DXVec3Dot(&her->effect(EFFECT_KICKRDUST)->direction, &against), 1, 1e-4f);
+  EXPECT_EQ(her->effect(EFFECT_KICKRDUST)->origin, her->getboneposition("Bip01 R Toe1"));
+  // One system for both shield rows: it ends at the right toe.
+  EXPECT_EQ(her->effect(EFFECT_KICKSHIELDL)->origin, her->getboneposition("Bip01 R Toe1"));
+  D3DXVECTOR3 landing = her->position - 0.1f * her->up;
+  EXPECT_EQ(her->effect(EFFECT_LANDING)->origin, landing);
+  // The buried-only systems keep their last place while she walks.
+  EXPECT_EQ(her->effect(EFFECT_WALKBURIED)->origin, D3DXVECTOR3(9, 9, 9));
+  EXPECT_FALSE(her->effect(EFFECT_TRAIL)->emitting);
+
+  her->toburiedform();
+  her->walking = false;
+  her->updateframe(1.0f / 60);
+  D3DXVECTOR3 behind = her->position - 0.4f * her->front;
+  EXPECT_EQ(her->effect(EFFECT_WALKBURIED)->origin, behind);
+  EXPECT_EQ(her->effect(EFFECT_POWERDOWN)->origin, her->getboneposition("Bone02"));
+  EXPECT_TRUE(her->effect(EFFECT_TRAIL)->emitting);
+  her->activatepowerup();
+  her->updateframe(1.0f / 60);
+  EXPECT_FALSE(her->effect(EFFECT_TRAIL)->emitting);
+}

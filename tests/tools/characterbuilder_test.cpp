@@ -1,0 +1,67 @@
+// The data builder's character step: descriptions that name what does not
+// exist are refused with the reason; a rebuild leaves unchanged files alone
+// and takes a stale skinned mesh away when the mesh changes.
+#include "tools/characterbuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/characters/characterfolder.h"
+#include "tools/datafiles.h"
+
+namespace {
+
+std::string describe(const std::string& body) {
+  const std::string path = std::string(MOSSVALE_BINARY_DIR) + "/zz_character.build.xml";
+  std::ofstream(path) << "<character name=\"zz\">" << body << "</character>";
+  return path;
+}
+
+}  // namespace
+
+TEST(CharacterDescription, WhatItNamesMustExist) {
+  struct Case {
+    const char* body;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "the character has no bones"},
+      {"<bone name=\"a\"/><bone name=\"b\" parent=\"c\"/>", "bone b comes before its parent c"},
+      {"<bone name=\"a\"/><bone name=\"b\"/>", "bone b is a second root"},
+      {"<bone name=\"a\"/><part bone=\"x\"/>", "a part names a bone that does not exist"},
+      {"<bone name=\"a\"/><pose name=\"p\"><turn bone=\"y\" axis=\"1 0 0\" deg=\"5\"/></pose>",
+       "pose p turns a bone that does not exist: y"},
+      {"<bone name=\"a\"/><anim name=\"r\" duration=\"1\"><key t=\"0\" pose=\"none\"/></anim>",
+       "animation r names an unknown pose none"},
+      {"<bone name=\"a\"/><anim name=\"r\" duration=\"1\"/>", "animation r has no keys"},
+  };
+  for (const Case& c : cases) {
+    databuilder::TCharacterDescription character;
+    std::string errors;
+    EXPECT_FALSE(databuilder::readcharacter(describe(c.body), &character, &errors)) << c.body;
+    EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
+  }
+  std::filesystem::remove(describe(""));
+}
+
+TEST(CharacterBuilder, ARebuildKeepsUnchangedFilesAndDropsAStaleSkinnedMesh) {
+  CharacterFolder folder("zz_rebuild");
+  databuilder::TCharacterDescription character = CharacterFolder::probe("zz_rebuild");
+  ASSERT_EQ(folder.build(character), "");
+  for (const char* file : {"zz_rebuild.csf", "zz_rebuild.cmf", "zz_rebuild.xml", "walk.caf", "idle.caf",
+                           "zz_rebuild_standard.dds", "zz_rebuild_standard_n.dds", "zz_rebuild_standard_s.dds"})
+    EXPECT_TRUE(std::filesystem::exists(folder.file(file))) << file;
+  std::string list;
+  ASSERT_TRUE(databuilder::readfile(folder.file("zz_rebuild.xml"), &list));
+  EXPECT_NE(list.find("<anim name=\"idle\" blend_in=\"0.3\" blend_out=\"0\"/>"), std::string::npos) << list;
+
+  const std::string smesh = folder.file("zz_rebuild.smesh");
+  std::ofstream(smesh) << "made by the game";
+  ASSERT_EQ(folder.build(character), "");
+  EXPECT_TRUE(std::filesystem::exists(smesh)) << "nothing changed";
+  character.parts[0].width = 0.5f;
+  ASSERT_EQ(folder.build(character), "");
+  EXPECT_FALSE(std::filesystem::exists(smesh)) << "the mesh changed";
+}
