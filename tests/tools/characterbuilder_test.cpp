@@ -1,13 +1,16 @@
 // The data builder's character step: descriptions that name what does not
-// exist are refused with the reason; a rebuild leaves unchanged files alone
-// and takes a stale skinned mesh away when the mesh changes.
+// exist are refused with the reason; a rebuild writes only the files that
+// changed, and the skinned mesh, made with the game's writer, follows the mesh.
 #include "tools/characterbuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "app/filereplace.h"
+#include "render/staticmesh.h"
 #include "tests/characters/characterfolder.h"
 #include "tools/datafiles.h"
 
@@ -46,22 +49,43 @@ TEST(CharacterDescription, WhatItNamesMustExist) {
   std::filesystem::remove(describe(""));
 }
 
-TEST(CharacterBuilder, ARebuildKeepsUnchangedFilesAndDropsAStaleSkinnedMesh) {
+// The files the replacement of the last build renamed into place.
+std::vector<std::string>& replaced() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+TEST(CharacterBuilder, ARebuildWritesOnlyWhatChangedAndTheSkinnedMeshFollowsTheMesh) {
   CharacterFolder folder("zz_rebuild");
   databuilder::TCharacterDescription character = CharacterFolder::probe("zz_rebuild");
   ASSERT_EQ(folder.build(character), "");
-  for (const char* file : {"zz_rebuild.csf", "zz_rebuild.cmf", "zz_rebuild.xml", "walk.caf", "idle.caf",
-                           "zz_rebuild_standard.dds", "zz_rebuild_standard_n.dds", "zz_rebuild_standard_s.dds"})
+  for (const char* file : {"zz_rebuild.csf", "zz_rebuild.cmf", "zz_rebuild.smesh", "zz_rebuild.xml", "walk.caf",
+                           "idle.caf", "zz_rebuild_standard.dds", "zz_rebuild_standard_n.dds", "zz_rebuild_standard_s.dds"})
     EXPECT_TRUE(std::filesystem::exists(folder.file(file))) << file;
   std::string list;
   ASSERT_TRUE(databuilder::readfile(folder.file("zz_rebuild.xml"), &list));
   EXPECT_NE(list.find("<anim name=\"idle\" blend_in=\"0.3\" blend_out=\"0\"/>"), std::string::npos) << list;
+  // The skinned mesh is the game's own, so that playing does not make it again.
+  std::string smesh;
+  ASSERT_TRUE(databuilder::readfile(folder.file("zz_rebuild.smesh"), &smesh));
+  CStaticMesh skinned;
+  CMemoryDataProvider source(smesh.data(), static_cast<int32_t>(smesh.size()));
+  ASSERT_TRUE(skinned.readdata(source)) << skinned.error;
+  EXPECT_EQ(skinned.vertexformat, 0x802D2u);
 
-  const std::string smesh = folder.file("zz_rebuild.smesh");
-  std::ofstream(smesh) << "made by the game";
+  replacefilebeforerename = [](const std::string& temporary) {
+    replaced().push_back(std::filesystem::path(temporary).filename().string());
+    return true;
+  };
+  replaced().clear();
   ASSERT_EQ(folder.build(character), "");
-  EXPECT_TRUE(std::filesystem::exists(smesh)) << "nothing changed";
+  EXPECT_TRUE(replaced().empty()) << "nothing changed";
   character.parts[0].width = 0.5f;
   ASSERT_EQ(folder.build(character), "");
-  EXPECT_FALSE(std::filesystem::exists(smesh)) << "the mesh changed";
+  replacefilebeforerename = nullptr;
+  std::sort(replaced().begin(), replaced().end());
+  EXPECT_EQ(replaced(), (std::vector<std::string>{"zz_rebuild.cmf.tmp", "zz_rebuild.smesh.tmp"})) << "the mesh changed";
+  std::string remade;
+  ASSERT_TRUE(databuilder::readfile(folder.file("zz_rebuild.smesh"), &remade));
+  EXPECT_NE(remade, smesh);
 }
