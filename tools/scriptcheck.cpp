@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "tools/datafiles.h"
@@ -34,7 +35,10 @@ bool checkscripts(const std::vector<std::string>& folders, const std::string& sc
     return false;
   }
   bool ok = true;
-  std::set<std::string> defined;
+  // Each function with the script that defines it: the game runs a level's
+  // scripts in the order it finds them, so a second definition would win or
+  // lose by chance.
+  std::map<std::string, std::string> defined;
   lua_State* lua = luaL_newstate();
   for (const fs::path& script : scripts) {
     std::string text;
@@ -50,8 +54,13 @@ bool checkscripts(const std::vector<std::string>& folders, const std::string& sc
       ok = false;
     }
     lua_settop(lua, 0);
-    const std::set<std::string> names = definedfunctions(text);
-    defined.insert(names.begin(), names.end());
+    for (const std::string& name : definedfunctions(text)) {
+      auto [where, fresh] = defined.emplace(name, script.string());
+      if (!fresh) {
+        *errors += script.string() + ": defines " + name + " as " + where->second + " does; the level may run either\n";
+        ok = false;
+      }
+    }
   }
   lua_close(lua);
   for (const TNeededFunction& f : needed)

@@ -36,6 +36,14 @@ TEST(ScriptCheck, BrokenScriptsAndMissingFunctionsAreNamedWithTheirLines) {
   EXPECT_FALSE(databuilder::checkscripts(folders, "scene.xml", {{"OnExitVolgate", 4}}, &errors));
   EXPECT_NE(errors.find("scene.xml:4: the level's scripts define no function OnExitVolgate"), std::string::npos) << errors;
 
+  // A function that two scripts define is kept from whichever the game runs last.
+  errors.clear();
+  std::ofstream(root / "level/again.lua") << "function command()\n  return 1\nend\n";
+  EXPECT_FALSE(databuilder::checkscripts(folders, "scene.xml", {}, &errors));
+  EXPECT_NE(errors.find("defines command as " + (root / "shared/commands.lua").string() + " does"), std::string::npos)
+      << errors;
+  fs::remove(root / "level/again.lua");
+
   errors.clear();
   std::ofstream(root / "level/broken.lua") << "function a()\n  return 0\nend end\n";
   EXPECT_FALSE(databuilder::checkscripts(folders, "scene.xml", {}, &errors));

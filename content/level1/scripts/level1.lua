@@ -5,9 +5,9 @@
 -- Scripts run before the scene exists, so the start of the level is queued
 -- here and runs at the level's first update.
 --
--- Trigger boxes of the scene that this script answers, along +z from the
+-- The box "start" is every level's (content/scripts/start.lua). Trigger boxes
+-- of the scene that this script answers, along +z from the
 -- origin where the heroine starts:
---   "start"       around the heroine's first steps in the yard
 --   "l1_doorway"  before the closed door at the yard's far side: the lever tips
 --   "l1_room2"    the way into the second room, whose enemies start the
 --                 combat music; a checkpoint at (12, 0, 23) facing +z
@@ -26,18 +26,6 @@ function levelstart()
 end
 
 delay("levelstart()", 0)
-
-function OnEnterVolstart()
-  return 0
-end
-
-function OnExitVolstart()
-  return 0
-end
-
-function OnStayVolstart()
-  return 0
-end
 
 -- Before the door: how to kick the lever.
 function OnEnterVoll1_doorway()

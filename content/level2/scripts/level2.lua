@@ -3,8 +3,8 @@
 -- The level starts dark; its start is queued for the level's first update,
 -- since scripts run before the scene exists.
 --
--- Trigger boxes of the scene that this script answers:
---   "start"            around the heroine's first steps
+-- The box "start" is every level's (content/scripts/start.lua). Trigger boxes
+-- of the scene that this script answers:
 --   "l2_flower"        beside the flower that tilts aside to let her pass
 --   "l2_puzzleflower"  beside the flower that sinks and rises
 --   "l2_platforms"     the room of the linked platforms: a checkpoint at
@@ -25,14 +25,6 @@ function levelstart()
 end
 
 delay("levelstart()", 0)
-
-function OnEnterVolstart()
-  return 0
-end
-
-function OnExitVolstart()
-  return 0
-end
 
 -- The switch on platform B, the one between the two shafts.
 function Switch00()

@@ -3,8 +3,8 @@
 -- The level starts dark; its start is queued for the level's first update,
 -- since scripts run before the scene exists.
 --
--- Trigger boxes of the scene that this script answers:
---   "start"        around the heroine's first steps
+-- The box "start" is every level's (content/scripts/start.lua). Trigger boxes
+-- of the scene that this script answers:
 --   "l3_cellar"    on the trapdoor: it opens under her, and closes once she
 --                  has gone
 --   "l3_door"      before the door across the hall: it opens
@@ -26,14 +26,6 @@ function levelstart()
 end
 
 delay("levelstart()", 0)
-
-function OnEnterVolstart()
-  return 0
-end
-
-function OnExitVolstart()
-  return 0
-end
 
 function OnEnterVoll3_cellar()
   command("l3_hatch", "open")

@@ -3,8 +3,8 @@
 -- The level starts dark; its start is queued for the level's first update,
 -- since scripts run before the scene exists.
 --
--- Trigger boxes of the scene that this script answers:
---   "start"      around the heroine's first steps
+-- The box "start" is every level's (content/scripts/start.lua). Trigger boxes
+-- of the scene that this script answers:
 --   "l4_pit"     the air above the lava pit: a fall shakes the camera
 --   "l4_blades"  past the rotating platform, before the blades: a checkpoint
 --                at (0, 0, 25) facing +z; the blades start and the camera
@@ -25,14 +25,6 @@ function levelstart()
 end
 
 delay("levelstart()", 0)
-
-function OnEnterVolstart()
-  return 0
-end
-
-function OnExitVolstart()
-  return 0
-end
 
 function OnEnterVoll4_pit()
   camshake(0, 0.3, 0, 3, 500)

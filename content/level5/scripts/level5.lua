@@ -4,8 +4,8 @@
 -- since scripts run before the scene exists. The machines of the workshop
 -- have a script of their own, machines.lua.
 --
--- Trigger boxes of the scene that this script answers:
---   "start"         around the heroine's first steps
+-- The box "start" is every level's (content/scripts/start.lua). Trigger boxes
+-- of the scene that this script answers:
 --   "l5_machines"   the workshop's entrance: its machines start (machines.lua)
 --   "l5_teleports"  the room of the teleport spots: a checkpoint at
 --                   (0, 0, 20) facing +z
@@ -21,14 +21,6 @@ function levelstart()
 end
 
 delay("levelstart()", 0)
-
-function OnEnterVolstart()
-  return 0
-end
-
-function OnExitVolstart()
-  return 0
-end
 
 function OnEnterVoll5_teleports()
   savecheckpoint(Point(0, 0, 20), 0, 100, 100, 0)

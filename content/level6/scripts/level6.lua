@@ -4,8 +4,8 @@
 -- The level starts dark; its start is queued for the level's first update,
 -- since scripts run before the scene exists.
 --
--- Trigger boxes of the scene that this script answers:
---   "start"      around the heroine's first steps
+-- The box "start" is every level's (content/scripts/start.lua). Trigger boxes
+-- of the scene that this script answers:
 --   "l6_poison"  where the poison starts to rise: the race and its meter
 --   "l6_boss"    the boss's hall: a checkpoint at (0, 12, 40) facing +z; the
 --                poison stops and the boss (minion 0) wakes
@@ -22,14 +22,6 @@ function levelstart()
 end
 
 delay("levelstart()", 0)
-
-function OnEnterVolstart()
-  return 0
-end
-
-function OnExitVolstart()
-  return 0
-end
 
 function OnEnterVoll6_poison()
   if stateof("raising_poison") == "idlebottom" then
