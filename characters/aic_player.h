@@ -1,14 +1,15 @@
-// Stand-in for the heroine's controller, which the heroine-controller work
-// builds: her record as far as her agent, the cameras and the contact rules
-// use it (the buried speeds and power gauges, the camera's left vector, the
-// ground triangle under her, the script tracker, the dying-while-buried flag)
-// and every one of her state names, so that scripts, hits and the contact
-// rules find the states they change to. In every state she stands still,
-// holding her "idle" animation; in "idle" and "walk" the movement keys make
-// her run along the camera's view ("walk", with her "run" animation). A hit
-// ("processimpact") leaves her in "idle", or "dead" at life 0; "unbury" takes
-// her back on foot; in "dead" she is revived at once, so that she never stays
-// at life 0.
+// The heroine's controller: 56 named states run once per frame. On foot it
+// hands her agent a velocity and a desired yaw each frame and leaves the
+// physics to her character controller; underground it places her directly on
+// the logic triangles of the level, leaving a trail of crumbs; from a teleport
+// spot it flies her to the partner spot.
+//
+// The handlers live in four files: aic_player.cpp (record, changes of state,
+// shared steps), aic_player_entry.cpp (what entering each state does),
+// aic_player_foot.cpp (walking, jumping, falling, script states),
+// aic_player_buried.cpp (burying, moving underground, trail, teleport).
+// The combat states are placeholders until the fighting is built
+// (aic_player_combat.cpp).
 #pragma once
 
 #include <string>
@@ -17,62 +18,232 @@
 #include "platform/d3dx_math.h"
 #include "world/aicontroller.h"
 
+class GameAgentFSM;
 class Player;
+class TGameObj;
 class TLogicTriangle;
+class TQuadObject;
 class TTracker;
+namespace mossvale {
+class btKinematicCharacterController;
+}
 
-// One mark of her trail underground.
+// One mark of the underground trail.
 struct TTrailCrumb {
   D3DXVECTOR3 position;
   D3DXVECTOR3 up;
   float yaw = 0;
+  // The agent's special gauge when the crumb was left.
   float special = 0;
   TLogicTriangle* ground = nullptr;
 };
 
 class aic_player : public aicontroller {
  public:
-  // Her states, in the order her controller registers them.
-  static const std::vector<std::string>& statenames();
+  aic_player();
+  ~aic_player() override;
 
-  // Registers every state; the agent's init then enters "idle".
+  // Registers the 56 states in their order and sets the record to its
+  // starting values; the agent's init then enters "idle".
   void init() override;
-  // Into "walk" her "run" cycle replaces "idle"; into any other state "idle"
-  // replaces "run". Then the base change of state.
+  // Clears the cycles and actions of the state left (except on entering
+  // "bury", "buryteleport", "teleporting" and "unburyteleport"), runs the
+  // entry actions of the new state, then switches.
   void changestate(std::string state) override;
-  // Follows the tracker for that many passes (the script method "settracker").
-  void settracker(TTracker* path, int passes);
-  // In "bury", "burying", "idleburied", "walkburied", "backtrack",
-  // "buryteleport", "teleporting" or "buryingteleport".
-  bool isburiedstate() const;
 
+  bool isburiedstate() const;
+  bool isteleportstate() const;
+  // The path "luawalk" follows; takes its first knot.
+  void settracker(TTracker* path, int passes);
+
+  // Shared steps.
+  void clearcycles();
+  void stopactions();
+  // Velocity 0 and desired yaw = her yaw.
+  void stand();
+  // The newest one-shot animation has stopped; none at all counts as finished.
+  bool actionfinished() const;
+  // The newest one-shot animation has stopped; false when there is none.
+  bool newestactionstopped() const;
+  // Writes the desired yaw: a step of rate x dt from her yaw toward target, the short way round.
+  void turntowards(float target, float rate);
+  // targetyaw (and underground burieddisplacement) from the movement input and the camera.
+  void readmoveintent();
+
+  // Enemy state tests; the first three hold for the boss whatever its state.
+  static bool canhitenemy(const GameAgentFSM* enemy);
+  static bool canairhitenemy(const GameAgentFSM* enemy);
+  static bool canupwardhitenemy(const GameAgentFSM* enemy);
+  static bool enemyprepareshit(const GameAgentFSM* enemy);
+
+  // Underground.
+  // Through the terrain grid's cells of her position and of the segment's end:
+  // the first active triangle the segment crosses becomes the ground (the
+  // current ground counts only with anyhit).
+  bool probeground(const D3DXVECTOR3& start, const D3DXVECTOR3& end, bool anyhit);
+  // A step p -> p + D that found no ground: slides along the border wall it
+  // crosses and returns the slide factor (0 when it cannot move).
+  float slidealongedge(const D3DXVECTOR3& from, const D3DXVECTOR3& to);
+  // The first quad the segment crosses against its face; -1 for none.
+  static int findcrossededge(std::vector<TQuadObject>& quads, const D3DXVECTOR3& from, const D3DXVECTOR3& to);
+  // The three border walls of a triangle, each facing into the triangle.
+  static std::vector<TQuadObject> borderwalls(const TLogicTriangle& triangle);
+  void aligntoground();
+  // Onto the ground's hit point, aligned to it, leaving a crumb when far from the last.
+  void settle();
+  void pushcrumb();
+  void pushcrumb(TLogicTriangle* crumbground);
+  bool farfromlastcrumb() const;
+  const TTrailCrumb& lastcrumb() const { return trail.back(); }
+  void popcrumb();
+  void cleartrail() { trail.clear(); }
+
+  // The record.
   float turnrate = 40.0f;
   TTracker* tracker = nullptr;
-  std::string currentanim = "idle";
+  std::string currentanim;
   std::vector<TTrailCrumb> trail;
   D3DXVECTOR3 cameraleft{1, 0, 0};
   float buriedspeed = 3.5f;
   float buriedbasespeed = 3.5f;
   float buriedturnrate = 40.0f;
   float walkspeed = 5.4f;
+  float jumpmovespeed = 4.5f;
+  float doublejumpmovespeed = 4.5f;
+  float teleportspeed = 25.0f;
   float powerupbonus = 0;
   float powerupamount = 7.0f;
   float powerdownpenalty = 0;
   float powerdownamount = 0.875f;
-  // Set when damage forces the buried heroine out; her death follows at the
-  // end of unburying.
-  unsigned char damagedout = 0;
+  float pushdistance = 0;
+  float counterstart = 0;
+  float groundtime = 0;
+  float combattime = 0;
+  float targetyaw = 0;
+  D3DXVECTOR3 burieddisplacement{0, 0, 0};
+  bool upwardrequest = false;
+  bool damagedout = false;
+  float unburytilt = 0;
+  GameAgentFSM* airtarget = nullptr;
+  int combostep = 0;
+  bool attackqueued = false;
+  GameAgentFSM* counterenemy = nullptr;
+  bool counterdone = false;
+  bool counterwindow = true;
+  bool attackhit = false;
+  bool airhit = false;
+  D3DXVECTOR3 counterposition{0, 0, 0};
   TLogicTriangle* ground = nullptr;
+  // The disabled spots reached in this teleport flight, so that a ring of
+  // disabled spots cannot keep her flying.
+  std::vector<TGameObj*> teleportvisited;
 
  private:
-  // The owner is the agent's entity.
-  Player* agent() const;
-  // Every state's handler: she stands where she is.
-  void stand();
-  // "idle" and "walk": the movement keys run her along the camera's view.
-  void move();
-  // "dead": she comes back at the checkpoint.
-  void revive();
-  void sorthit();
+  // The agent this controller drives.
+  Player& heroine() const;
+  mossvale::btKinematicCharacterController* body() const;
+  static float now();
+  // Input; no input manager reads as nothing held.
+  bool pressed(int action) const;
+  bool held(int action) const;
+  bool moving() const;
+  // Her tilt in degrees: the angle of her up vector from the world's up.
+  float tilt() const;
+  uint32_t groundkind() const;
+  D3DXVECTOR3 groundnormal() const;
+  // Both jump flags of the character controller set again.
+  void restorejumps();
+  // A stance's or walk's ground test; true when it found a triangle.
+  bool groundcheck();
+  // "idle" and "walk": refill on special ground, then "burying" with bury held.
+  bool groundcheckwithrefill();
+  // Attack, counter or evade pressed: the state that starts it. The evasion
+  // first turns her toward a held direction when turn is set.
+  bool fightrequested(bool turn);
+  // Bury pressed on a teleport spot: "buryingteleport".
+  bool teleportrequested();
+  bool anyincombat() const;
+  // In the air: "falling" once the off-ground delay has run; true when it changed.
+  bool fallwhenoffground();
+
+  // Entry actions (aic_player_entry.cpp).
+  void runentryactions(const std::string& entered, const std::string& left);
+  void effecton(const std::string& name);
+  void effectoff(const std::string& name);
+  void effectrestart(const std::string& name);
+  void walkdustoff();
+  void buryeffects();
+  void takecameraleft();
+  void enterunburying();
+  void enterdead();
+  void enterattackin();
+  void enterattackmid();
+  void enterattackout();
+  void enterevasion();
+  void entercounter();
+  void startcountertimer();
+  void entercounterview();
+  void enterreceivehit();
+  void enterreceiveknockdown();
+  void showheroine();
+  void enterupwardattackmid();
+  void enterhover();
+  void enterairstrike();
+  void enterairattackmid();
+
+  // On foot and in the air (aic_player_foot.cpp).
+  void nocontrol();
+  void idle();
+  void combatidle();
+  void walk();
+  void turning();
+  void jumpv();
+  void jumpingv();
+  void jumpdoublev();
+  void jumpingdoublev();
+  void jumpingsteps(float speed);
+  void landingv();
+  void landingf();
+  void landinghard();
+  void falling();
+  void imbalancein();
+  void imbalancemid();
+  void imbalanceout();
+  void luawalk();
+
+  // Underground and teleport (aic_player_buried.cpp).
+  void bury();
+  void burying();
+  void idleburied();
+  void walkburied();
+  void backtrack();
   void unbury();
+  void unburying();
+  void nosy();
+  void buryingteleport();
+  void buryteleport();
+  void teleporting();
+  void unburyingteleport();
+  void unburyteleport();
+  // Underground steps of walkburied.
+  bool transitiontest(const D3DXVECTOR3& p, const D3DXVECTOR3& n);
+  // probeground, passing over the triangles that lie in the plane of the given one.
+  bool probe(const D3DXVECTOR3& start, const D3DXVECTOR3& end, bool anyhit, const TLogicTriangle* plane);
+  // A probe through the ground under the step p + burieddisplacement.
+  bool groundunderstep(const D3DXVECTOR3& p, const D3DXVECTOR3& n);
+  void crossonto(TLogicTriangle* left);
+  void standoncrumbground(const TTrailCrumb& crumb);
+  // An upward attack asked for underground: true when it took the update.
+  bool upwardattackrequest(uint32_t forbidden);
+  // The end of her flight: she comes up at the spot reached.
+  void arriveat(TGameObj* spot);
+  // The walking form again at the end of "unburying" and of the upward attack.
+  void backonfoot();
+
+  // Placeholders for the combat states (aic_player_combat.cpp).
+  void combatplaceholder();
+  void processimpactplaceholder();
+  void airplaceholder();
+  void upwardplaceholder();
+  void deadplaceholder();
 };

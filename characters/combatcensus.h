@@ -6,5 +6,10 @@ class CCombatCensus {
  public:
   static CCombatCensus& getinstance();
   // Placeholder: no records yet.
-  void clear() {}
+  void clear() { fighting = 0; }
+  // Placeholder until the enemies report their states: whether any enemy
+  // fights the heroine, which the heroine's stances ask.
+  bool anyincombat() const { return fighting > 0; }
+  // Placeholder for the records: the number of enemies that fight her.
+  int fighting = 0;
 };

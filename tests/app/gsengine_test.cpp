@@ -85,8 +85,11 @@ TEST_F(InLevel, EachPressOfPauseActsOnceAndUnpausingRestartsTheSteps) {
   frame();
   EXPECT_FLOAT_EQ(world.levelclock, clock);  // the level stands still
 
+  // She runs on through the unpausing frame; the sound her own entry into
+  // "walk" plays is not the in-level state's.
   world.heroine->changestate("walk");
-  frame({VK_ESCAPE});
+  sounds();
+  frame({VK_ESCAPE, 'W'});
   EXPECT_FALSE(hud.pauseshown);
   EXPECT_EQ(sounds(), (Sounds{"pause steps", "play pause", "play steps"}));
   frame();

@@ -43,9 +43,10 @@ TEST(HeroinePlay, SheStandsOnTheFloorAndRunsWhereTheCameraLooks) {
   // Turned the way she runs.
   EXPECT_GT(D3DXVec3Dot(&her->front, &view), 0.95f);
 
-  // Let go, she stops where she is.
+  // Let go, she stops where she is: in a stance, the fighting one while the
+  // level's first two seconds have not passed.
   play.run(5);
-  EXPECT_EQ(her->getstate(), "idle");
+  EXPECT_TRUE(her->getstate() == "idle" || her->getstate() == "combatidle") << her->getstate();
   D3DXVECTOR3 stopped = her->position;
   play.run(20);
   D3DXVECTOR3 drift = her->position - stopped;
