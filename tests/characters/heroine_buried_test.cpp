@@ -128,6 +128,20 @@ TEST_F(HeroineBuried, TheSlideFactorFallsFromAlongTheEdgeToHeadOn) {
   EXPECT_EQ(controller->burieddisplacement, D3DXVECTOR3(0, 0, 0));
 }
 
+// A move straight along z past a corner of her ground (no wall crossed on the
+// way): the corner's two walls are still tried, whatever the axis of the move.
+TEST_F(HeroineBuried, AMoveAlongAnyAxisPastACornerSlidesAlongTheWallItRunsAgainst) {
+  usegeometry({{{1, 0, 0}, {-3, 0, -3}, {-3, 0, 3}, {0, 1, 0}, LOGICKIND_GROUND}});
+  buryat(D3DXVECTOR3(0, 0, 0.5f), pi, triangle(0));
+  update();  // the frame time
+  controller->ground = triangle(0);
+  // The wall from (1, 0) to (-3, -3) faces into the triangle along (-0.6, 0, 0.8):
+  // the move meets it at acos(-0.8).
+  const float factor = (pi - std::acos(-0.8f)) * 2 / pi;
+  EXPECT_NEAR(controller->slidealongedge(D3DXVECTOR3(0, 0, 0.5f), D3DXVECTOR3(0, 0, -0.5f)), factor, 1e-4);
+  expectnear(controller->burieddisplacement, D3DXVECTOR3(-0.8f, 0, -0.6f) * (3.5f / 60 * factor));
+}
+
 TEST_F(HeroineBuried, CrossesFromTheFloorOntoTheWallAndClimbsIt) {
   buryat(D3DXVECTOR3(0, 0, 1.95f), 0, floor);
   lookalong(D3DXVECTOR3(0, 0, 1));
