@@ -8,7 +8,8 @@
 --   "l2_flower"        beside the flower that tilts aside to let her pass
 --   "l2_puzzleflower"  beside the flower that sinks and rises
 --   "l2_platforms"     the room of the linked platforms: a checkpoint at
---                      (0, 0, 15) facing +z, and the flower tips
+--                      (0, 0, 15) facing +z, the flower tips, and once a
+--                      look down the shaft from the on-rails camera
 --   "l2_end"           beyond the last platform: on to the next level
 -- The switches "Switch00", "Switch01" and "Switch03" call the functions of
 -- their names when they are kicked: each starts its platform's move.
@@ -74,6 +75,15 @@ end
 function OnEnterVoll2_platforms()
   savecheckpoint(Point(0, 0, 15), 0, 100, 100, 0)
   addtips("flower")
+  -- The first look into the shaft: the camera runs down it, watching platform B.
+  if not shaftseen then
+    shaftseen = true
+    onrailsreset()
+    onrailseyetracker("l2_shaft_rail", true)
+    onrailslookpoint("platformB", 2000, true)
+    changecamera("onrails", true)
+    delay("changecamera('free', true)", 3500)
+  end
   return 0
 end
 
