@@ -22,6 +22,14 @@ function stateof(name)
   return ""
 end
 
+-- Commands the state that moves lists for the mechanism's current state, if
+-- any: advance("door", {idleclosed = "open"}) opens a closed door only.
+function advance(name, moves)
+  local state = moves[stateof(name)]
+  if state then command(name, state) end
+  return 0
+end
+
 -- How often the lever of that name was kicked before this kick.
 function timespressed(name)
   if not levertimespressed then return 0 end

@@ -44,13 +44,7 @@ end
 
 -- The flower tilts to the other side each time the heroine comes near.
 function OnEnterVoll2_flower()
-  local state = stateof("l2_flower")
-  if state == "idleright" then
-    command("l2_flower", "switchleft")
-  elseif state == "idleleft" then
-    command("l2_flower", "switchright")
-  end
-  return 0
+  return advance("l2_flower", {idleright = "switchleft", idleleft = "switchright"})
 end
 
 function OnExitVoll2_flower()
@@ -59,13 +53,7 @@ end
 
 -- The puzzle flower rises when it is down and sinks when it is up.
 function OnEnterVoll2_puzzleflower()
-  local state = stateof("l2_puzzleflower")
-  if state == "idledown" then
-    command("l2_puzzleflower", "switchup")
-  elseif state == "idleup" then
-    command("l2_puzzleflower", "switchdown")
-  end
-  return 0
+  return advance("l2_puzzleflower", {idledown = "switchup", idleup = "switchdown"})
 end
 
 function OnExitVoll2_puzzleflower()

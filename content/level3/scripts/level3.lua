@@ -35,8 +35,7 @@ end
 -- Every box the heroine is not in reports "left" on the level's first frame,
 -- so only a hatch that was opened closes again.
 function OnExitVoll3_cellar()
-  if stateof("l3_hatch") == "idleopened" then command("l3_hatch", "close") end
-  return 0
+  return advance("l3_hatch", {idleopened = "close"})
 end
 
 function OnEnterVoll3_door()
@@ -49,9 +48,7 @@ function OnExitVoll3_door()
 end
 
 function OnEnterVoll3_hands()
-  local state = stateof("l3_hands")
-  if state == "idleup" or state == "idledown" then command("l3_hands", "up") end
-  return 0
+  return advance("l3_hands", {idleup = "up", idledown = "up"})
 end
 
 function OnExitVoll3_hands()
@@ -68,8 +65,7 @@ function OnExitVoll3_lift()
 end
 
 function OnEnterVoll3_ride()
-  if stateof("l3_elevator") == "idledown" then command("l3_elevator", "up") end
-  return 0
+  return advance("l3_elevator", {idledown = "up"})
 end
 
 function OnExitVoll3_ride()
@@ -77,8 +73,7 @@ function OnExitVoll3_ride()
 end
 
 function OnEnterVoll3_ride_top()
-  if stateof("l3_elevator") == "idleup" then command("l3_elevator", "down") end
-  return 0
+  return advance("l3_elevator", {idleup = "down"})
 end
 
 function OnExitVoll3_ride_top()
