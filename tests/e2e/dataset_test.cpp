@@ -66,6 +66,9 @@ TEST(DataSet, EveryLevelLoadsWithoutReportsAndLeavesTheDataAsItWas) {
   }
   const std::map<std::string, std::string> after = datasetfiles();
   for (const auto& [path, bytes] : before) {
+    // The save game is the one file a run may change; other tests that play
+    // the real program write it meanwhile.
+    if (path == "data/config/savegame.xml") continue;
     auto found = after.find(path);
     if (found == after.end()) {
       ADD_FAILURE() << path << " is gone";
