@@ -1,9 +1,12 @@
 #include <dirent.h>
+#include <unistd.h>
 #include <fnmatch.h>
 
 #include <algorithm>
 
 #include "platform/win32.h"
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 std::string win32_path(const std::string& windowsPath) {
   std::string path = windowsPath;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/temporaryfiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,7 +79,7 @@ TEST_F(SaveGameFile, KnownCheckpointWritesTheExactText) {
             "\t<rebirth position=\"1.5 0 -2\" yaw=\"0\" />\n"
             "\t<player life=\"100\" special=\"50\" />\n"
             "</savegame>\n");
-  EXPECT_FALSE(fs::exists(dir / "savegame.xml.tmp"));
+  EXPECT_FALSE(holdstemporaryfile(dir));
   // The camera is kept in memory only.
   EXPECT_EQ(save.getcamera(), 7);
   EXPECT_EQ(save.getlevel(), 3);
@@ -141,7 +143,7 @@ TEST_F(SaveGameFile, FailureBeforeTheRenameKeepsTheOldSave) {
   std::string report = ::testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(readall(file), old);
-  EXPECT_FALSE(fs::exists(dir / "savegame.xml.tmp"));
+  EXPECT_FALSE(holdstemporaryfile(dir));
   EXPECT_NE(report.find("The save game could not be written to " + gamepath()), std::string::npos)
       << report;
   // The record still holds the checkpoint for the return to it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/temporaryfiles.h"
+
 #include "tests/support/testlevel.h"
 
 #include <cmath>
@@ -142,7 +144,7 @@ TEST_F(LightsFixture, TheFileIsWrittenInItsFormatAndReadsBackTheSame) {
             "size_sinus_amplitude=\"0\" sinus_phase=\"0\" move_sinus_amplitude=\"0 0.5 0\" "
             "move_sinus_speed=\"0 0 0\" />\r\n"
             "</lights>");
-  EXPECT_FALSE(fs::exists(folder / "lights.xml.tmp"));
+  EXPECT_FALSE(holdstemporaryfile(folder));
 
   manager.load();
   ASSERT_EQ(manager.lights.size(), 1u) << manager.error;

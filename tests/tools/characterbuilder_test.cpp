@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win32.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -74,7 +76,12 @@ TEST(CharacterBuilder, ARebuildWritesOnlyWhatChangedAndTheSkinnedMeshFollowsTheM
   EXPECT_EQ(skinned.vertexformat, 0x802D2u);
 
   replacefilebeforerename = [](const std::string& temporary) {
-    replaced().push_back(std::filesystem::path(temporary).filename().string());
+    // The file each temporary one replaces: its name without this process's suffix.
+    std::string name = std::filesystem::path(temporary).filename().string();
+    const std::string suffix = "." + std::to_string(GetCurrentProcessId()) + ".tmp";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      name.erase(name.size() - suffix.size());
+    replaced().push_back(name);
     return true;
   };
   replaced().clear();
@@ -84,7 +91,7 @@ TEST(CharacterBuilder, ARebuildWritesOnlyWhatChangedAndTheSkinnedMeshFollowsTheM
   ASSERT_EQ(folder.build(character), "");
   replacefilebeforerename = nullptr;
   std::sort(replaced().begin(), replaced().end());
-  EXPECT_EQ(replaced(), (std::vector<std::string>{"zz_rebuild.cmf.tmp", "zz_rebuild.smesh.tmp"})) << "the mesh changed";
+  EXPECT_EQ(replaced(), (std::vector<std::string>{"zz_rebuild.cmf", "zz_rebuild.smesh"})) << "the mesh changed";
   std::string remade;
   ASSERT_TRUE(databuilder::readfile(folder.file("zz_rebuild.smesh"), &remade));
   EXPECT_NE(remade, smesh);
