@@ -16,34 +16,19 @@
 #include "scripting/scriptfunctions.h"
 #include "tests/support/playtest.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/windowedplay.h"
 
 namespace {
 
 using screenshots::Picture;
 
-class HeroineFrame : public ::testing::Test {
+class HeroineFrame : public WindowedPlay {
  protected:
-  static constexpr int width = 320;
-  static constexpr int height = 240;
-
   void SetUp() override {
-    gameparams.width = width;
-    gameparams.height = height;
-    PlayTest::Options options;
-    options.window = true;
-    play = std::make_unique<PlayTest>(options);
-    ASSERT_TRUE(play->enterlevel(1));
-    play->run(1);
-    scriptfunctions::fadeinstantly(0);
-    play->run(59);
+    WindowedPlay::SetUp();
+    playsecond(1);
     her = play->world().heroine;
     ASSERT_NE(her, nullptr);
-  }
-  void TearDown() override { play.reset(); }
-
-  Picture redraw() {
-    play->engine().render();
-    return screenshots::backbuffer(getdevice());
   }
   // Her box on the screen, in fractions of the picture: from her feet to her head.
   void box(float* x0, float* y0, float* x1, float* y1) {
@@ -62,7 +47,6 @@ class HeroineFrame : public ::testing::Test {
     *y1 = std::clamp(std::max(ys[0], ys[1]), 0.0f, 1.0f);
   }
 
-  std::unique_ptr<PlayTest> play;
   Player* her = nullptr;
 };
 

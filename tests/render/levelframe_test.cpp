@@ -16,48 +16,20 @@
 #include "scripting/scriptfunctions.h"
 #include "tests/support/playtest.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/windowedplay.h"
 #include "world/scenemanager.h"
 
 namespace {
 
 using screenshots::Picture;
 
-class LevelFrame : public ::testing::Test {
+class LevelFrame : public WindowedPlay {
  protected:
-  // Small, to keep the software renderer quick; every drawing test of the
-  // process shares the first window.
-  static constexpr int width = 320;
-  static constexpr int height = 240;
-
-  void SetUp() override {
-    gameparams.width = width;
-    gameparams.height = height;
-    PlayTest::Options options;
-    options.window = true;
-    play = std::make_unique<PlayTest>(options);
-  }
-  void TearDown() override { play.reset(); }
-
-  // Into the level and a second of frames, with the picture faded in at once
-  // (luminosity 0: as it is).
-  void playsecond(int level) {
-    ASSERT_TRUE(play->enterlevel(level));
-    play->run(1);
-    scriptfunctions::fadeinstantly(0);
-    play->run(59);
-  }
-  // The same moment drawn again (the world does not move), and what it shows.
-  Picture redraw() {
-    play->engine().render();
-    return screenshots::backbuffer(getdevice());
-  }
   Picture shown() {
     Picture p = screenshots::backbuffer(getdevice());
     EXPECT_FALSE(p.empty()) << "no pixels: this test needs a display and its own process (ctest runs it so)";
     return p;
   }
-
-  std::unique_ptr<PlayTest> play;
 };
 
 // Not black and not one flat colour: a grid of cells differs in luminance.
