@@ -3,7 +3,7 @@
 // back buffer the anti-aliased final image, the HUD, the texts that scripts
 // printed and the console, and the present. Every pass before the back buffer
 // draws into a render-target set of its own.
-#include "app/agentlook.h"
+#include "characters/agentlook.h"
 #include "app/gsengine.h"
 #include "cameras/cameramanager.h"
 #include "characters/minion.h"

@@ -1,7 +1,7 @@
 // The in-level state's render-target sets: the post-processing chain's and
 // the shadow z-map, made at the window's size on entry, and the deferred
 // renderer's five; all released on leaving the level.
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/gsengine.h"
 #include "cameras/cameramanager.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/gsengine.h"
 #include "app/menuframe.h"
 #include "app/screenmanager.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/debugprint.h"
-#include "app/gameparams.h"
+#include "core/debugprint.h"
+#include "core/gameparams.h"
 #include "app/statemanager.h"
 #include "platform/timer.h"
 #include "platform/win32.h"

@@ -1,6 +1,6 @@
 #include "app/menubutton.h"
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/inputmanager.h"
 #include "app/statemanager.h"
 #include "render/device.h"

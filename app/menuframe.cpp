@@ -1,6 +1,6 @@
 #include "app/menuframe.h"
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/statemanager.h"
 #include "render/device.h"
 #include "render/texturemanager.h"

@@ -3,8 +3,8 @@
 #include <locale>
 #include <sstream>
 
-#include "app/debugprint.h"
-#include "app/filereplace.h"
+#include "core/debugprint.h"
+#include "core/filereplace.h"
 #include "app/gsengine.h"
 
 CSaveGame::CSaveGame(const std::string& path_) : path(path_) {}

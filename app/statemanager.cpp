@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/debugprint.h"
-#include "app/gameparams.h"
+#include "core/debugprint.h"
+#include "core/gameparams.h"
 #include "app/gsending.h"
 #include "app/gsengine.h"
 #include "app/gsintro.h"

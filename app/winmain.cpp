@@ -1,8 +1,8 @@
 #include "app/winmain.h"
 
-#include "app/combatparams.h"
-#include "app/gameparams.h"
-#include "app/gameparamsreader.h"
+#include "core/combatparams.h"
+#include "core/gameparams.h"
+#include "core/gameparamsreader.h"
 #include "app/inputmanager.h"
 #include "app/mainloop.h"
 #include "app/statemanager.h"

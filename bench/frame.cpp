@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/gsengine.h"
 #include "app/statemanager.h"
 #include "app/winmain.h"

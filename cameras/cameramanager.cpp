@@ -1,8 +1,8 @@
 #include "cameras/cameramanager.h"
 
-#include "app/gameparams.h"
-#include "app/inputmanager.h"
-#include "app/numbertext.h"
+#include "core/gameparams.h"
+#include "app/inputmanager.h"  // the numbered input actions
+#include "core/numbertext.h"
 #include "cameras/deadcamera.h"
 #include "cameras/followcamera.h"
 #include "cameras/heroinesubject.h"

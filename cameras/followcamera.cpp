@@ -1,6 +1,6 @@
 #include "cameras/followcamera.h"
 
-#include "app/angles.h"
+#include "core/angles.h"
 #include "cameras/cameramanager.h"
 #include "cameras/camerasubject.h"
 

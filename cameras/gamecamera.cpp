@@ -2,8 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "app/angles.h"
-#include "app/numbertext.h"
+#include "core/angles.h"
+#include "core/numbertext.h"
 #include "scripting/console.h"
 #include "world/collisiongroups.h"
 #include "world/gameworld.h"

@@ -1,6 +1,6 @@
 #include "cameras/onrailscamera.h"
 
-#include "app/inputmanager.h"
+#include "app/inputmanager.h"  // the numbered input actions
 #include "cameras/cameramanager.h"
 #include "world/tracker.h"
 

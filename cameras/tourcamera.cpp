@@ -1,7 +1,7 @@
 #include "cameras/tourcamera.h"
 
-#include "app/angles.h"
-#include "app/debugprint.h"
+#include "core/angles.h"
+#include "core/debugprint.h"
 #include "cameras/cameramanager.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // What the frame draws and reads of the agents.
-#include "app/agentlook.h"
+#include "characters/agentlook.h"
 
 #include "characters/gameagent.h"
 #include "characters/player.h"

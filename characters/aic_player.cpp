@@ -4,8 +4,8 @@
 #include <cmath>
 #include <set>
 
-#include "app/angles.h"
-#include "app/inputmanager.h"
+#include "core/angles.h"
+#include "app/inputmanager.h"  // the numbered input actions
 #include "cameras/cameramanager.h"
 #include "characters/calmixer.h"
 #include "characters/charactermodel.h"

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/angles.h"
-#include "app/inputmanager.h"
+#include "core/angles.h"
+#include "app/inputmanager.h"  // the numbered input actions
 #include "cameras/cameramanager.h"
 #include "characters/aic_player.h"
 #include "characters/player.h"

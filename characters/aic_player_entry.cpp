@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "app/crand.h"
+#include "core/crand.h"
 #include "cameras/cameramanager.h"
 #include "characters/aic_player.h"
 #include "characters/kinematiccharactercontroller.h"

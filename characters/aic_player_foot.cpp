@@ -3,8 +3,8 @@
 // losing balance on a moving platform, and the states that scripts drive.
 #include <cmath>
 
-#include "app/angles.h"
-#include "app/inputmanager.h"
+#include "core/angles.h"
+#include "app/inputmanager.h"  // the numbered input actions
 #include "characters/aic_player.h"
 #include "characters/kinematiccharactercontroller.h"
 #include "characters/player.h"

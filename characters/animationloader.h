@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/xmlparser.h"
+#include "core/xmlparser.h"
 
 class CCharacterCoreModel;
 

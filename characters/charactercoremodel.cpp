@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/debugprint.h"
-#include "app/filereplace.h"
+#include "core/debugprint.h"
+#include "core/filereplace.h"
 #include "characters/animationloader.h"
 #include "characters/calfilecheck.h"
 #include "characters/calmixer.h"

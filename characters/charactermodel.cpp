@@ -3,7 +3,7 @@
 #include <cal3d/bone.h>
 #include <cal3d/skeleton.h>
 
-#include "app/debugprint.h"
+#include "core/debugprint.h"
 #include "characters/charactercoremodel.h"
 #include "platform/d3dx.h"
 #include "world/gameworld.h"

@@ -5,7 +5,7 @@
 #include <cal3d/coreskeleton.h>
 #include <cal3d/skeleton.h>
 
-#include "app/debugprint.h"
+#include "core/debugprint.h"
 #include "cameras/cameramanager.h"
 #include "cameras/gamecamera.h"
 #include "characters/charactercoremodel.h"

@@ -2,7 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "app/numbertext.h"
+#include "core/numbertext.h"
 #include "render/coremodelmanager.h"
 #include "world/gameworld.h"
 #include "world/physicsconversions.h"

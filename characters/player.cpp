@@ -5,8 +5,8 @@
 #include <cal3d/bone.h>
 #include <cal3d/skeleton.h>
 
-#include "app/angles.h"
-#include "app/combatparams.h"
+#include "core/angles.h"
+#include "core/combatparams.h"
 #include "characters/kinematiccharactercontroller.h"
 #include "platform/timer.h"
 #include "render/coremodelmanager.h"

@@ -1,7 +1,7 @@
 // The heroine's script methods ("Player" in Lua), each reporting its line.
 #include <algorithm>
 
-#include "app/numbertext.h"
+#include "core/numbertext.h"
 #include "characters/player.h"
 #include "scripting/console.h"
 #include "scripting/scriptmanager.h"

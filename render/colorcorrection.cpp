@@ -1,4 +1,4 @@
-#include "app/statemanager.h"
+#include "app/statemanager.h"  // the loaded effect and the back buffer's size
 #include "render/device.h"
 #include "render/quadvertices.h"
 

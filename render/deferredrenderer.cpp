@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/gsengine.h"
+#include "app/gsengine.h"  // the in-level state draws the scene and the agents into each pass
 #include "cameras/cameramanager.h"
 #include "render/clearcolor.h"
 #include "render/device.h"

@@ -1,7 +1,7 @@
 #include "render/device.h"
 
-#include "app/debugprint.h"
-#include "app/gameparams.h"
+#include "core/debugprint.h"
+#include "core/gameparams.h"
 
 namespace {
 

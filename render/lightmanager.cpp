@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/debugprint.h"
-#include "app/filereplace.h"
-#include "app/gsengine.h"
-#include "app/numbertext.h"
+#include "core/debugprint.h"
+#include "core/filereplace.h"
+#include "app/gsengine.h"  // the level index names the lights file
+#include "core/numbertext.h"
 #include "render/approach.h"
 #include "render/meshmanager.h"
 

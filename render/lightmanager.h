@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/xmlparser.h"
+#include "core/xmlparser.h"
 #include "render/light.h"
 
 class TLightManager : public CXMLParser {

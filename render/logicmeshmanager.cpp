@@ -1,8 +1,8 @@
 #include "render/logicmeshmanager.h"
 
-#include "app/debugprint.h"
-#include "app/gsengine.h"
-#include "app/numbertext.h"
+#include "core/debugprint.h"
+#include "app/gsengine.h"  // the level index names the logic meshes folder
+#include "core/numbertext.h"
 
 CLogicMeshManager& CLogicMeshManager::getinstance() {
   static CLogicMeshManager instance;

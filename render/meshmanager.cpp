@@ -1,8 +1,8 @@
 #include "render/meshmanager.h"
 
-#include "app/debugprint.h"
-#include "app/gsengine.h"
-#include "app/numbertext.h"
+#include "core/debugprint.h"
+#include "app/gsengine.h"  // the level index names the meshes folder
+#include "core/numbertext.h"
 
 CMeshManager& CMeshManager::getinstance() {
   static CMeshManager instance;

@@ -1,6 +1,6 @@
 #include "render/quadvertices.h"
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 
 void screenquadvertices(float x0, float y0, float x1, float y1, QuadVertex out[4]) {
   float hx = 0.5f / static_cast<float>(gameparams.width);

@@ -1,6 +1,6 @@
 #include "render/random.h"
 
-#include "app/crand.h"
+#include "core/crand.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Random values on the game's 15-bit generator (app/crand.h).
+// Random values on the game's 15-bit generator (core/crand.h).
 #pragma once
 
 #include "platform/d3dx_math.h"

@@ -1,4 +1,4 @@
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "render/device.h"
 #include "render/quadvertices.h"
 

@@ -1,7 +1,7 @@
 #include "render/slideshow.h"
 
-#include "app/debugprint.h"
-#include "app/statemanager.h"
+#include "core/debugprint.h"
+#include "app/statemanager.h"  // the loaded effect
 #include "platform/timer.h"
 #include "render/device.h"
 #include "render/texturemanager.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/xmlparser.h"
+#include "core/xmlparser.h"
 #include "platform/d3dx.h"
 
 struct TSlide {

@@ -1,6 +1,6 @@
 #include "render/texturemanager.h"
 
-#include "app/debugprint.h"
+#include "core/debugprint.h"
 #include "platform/d3dx.h"
 #include "render/device.h"
 

@@ -1,6 +1,6 @@
 #include "scripting/camerascript.h"
 
-#include "app/numbertext.h"
+#include "core/numbertext.h"
 #include "cameras/cameramanager.h"
 #include "cameras/gamecamera.h"
 #include "cameras/lateralcamera.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/debugprint.h"
+#include "core/debugprint.h"
 #include "render/device.h"
 #include "scripting/scriptmanager.h"
 

@@ -14,7 +14,7 @@
 
 namespace scriptfunctions {
 
-// Reporting (the conversions itos and ftos are the game's own, app/numbertext.h).
+// Reporting (the conversions itos and ftos are the game's own, core/numbertext.h).
 void write(const std::string& text);
 // Shown on the next frame's overlay, once, in opaque white at the top right.
 void print(const std::string& text, int height, const std::string& face);

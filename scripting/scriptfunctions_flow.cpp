@@ -1,8 +1,8 @@
 // The script functions of reporting, the game's flow and the world's debug switches.
 #include <vector>
 
-#include "app/gsengine.h"
-#include "app/numbertext.h"
+#include "app/gsengine.h"  // scripts end the level and reach the in-level state
+#include "core/numbertext.h"
 #include "characters/minion.h"
 #include "characters/player.h"
 #include "scripting/reportlines.h"

@@ -1,6 +1,6 @@
 // The script functions that set the look of the world: fog, glow fog, ambient
 // light, the lights' global factor, colour correction and the screen's fade.
-#include "app/numbertext.h"
+#include "core/numbertext.h"
 #include "render/device.h"
 #include "render/lightmanager.h"
 #include "scripting/reportlines.h"

@@ -5,8 +5,8 @@
 
 #include <lua.hpp>
 
-#include "app/debugprint.h"
-#include "app/gsengine.h"
+#include "core/debugprint.h"
+#include "app/gsengine.h"  // the level index names the scripts folder
 #include "platform/timer.h"
 #include "platform/win32.h"
 #include "scripting/console.h"

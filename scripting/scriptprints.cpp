@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/debugprint.h"
+#include "core/debugprint.h"
 #include "render/device.h"
 
 CScriptPrints& CScriptPrints::getinstance() {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <iterator>
 
-#include "app/crand.h"
-#include "app/debugprint.h"
+#include "core/crand.h"
+#include "core/debugprint.h"
 
 std::atomic<HSTREAM> CSoundManager::currentstream{0};
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/xmlparser.h"
+#include "core/xmlparser.h"
 
 namespace databuilder {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/filereplace.h"
+#include "core/filereplace.h"
 
 namespace fs = std::filesystem;
 

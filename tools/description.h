@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/xmlparser.h"
+#include "core/xmlparser.h"
 #include "platform/d3dx_math.h"
 
 namespace databuilder {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/xmlparser.h"
+#include "core/xmlparser.h"
 #include "tools/datafiles.h"
 #include "tools/imagepainter.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/debugprint.h"
+#include "core/debugprint.h"
 
 aicontroller::aicontroller() = default;
 

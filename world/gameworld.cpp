@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/crand.h"
-#include "app/gsengine.h"
-#include "app/statemanager.h"
+#include "core/crand.h"
+#include "app/gsengine.h"  // the level index and the state manager's input
+#include "app/statemanager.h"  // the input manager the world wires
 #include "cameras/cameramanager.h"
 #include "characters/aic_player.h"
 #include "characters/animationloader.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/savegame.h"
+#include "app/savegame.h"  // the world holds the level's checkpoint record
 #include "platform/d3dx.h"
 #include "render/physicsdebugdrawer.h"
 #include "world/rendertuning.h"

@@ -1,7 +1,7 @@
 // The glow animation of the level's glowing objects, the heroine and the minions.
 #include <cmath>
 
-#include "app/crand.h"
+#include "core/crand.h"
 #include "characters/minion.h"
 #include "characters/player.h"
 #include "platform/timer.h"

@@ -1,6 +1,6 @@
 #include "world/logicbox.h"
 
-#include "app/numbertext.h"
+#include "core/numbertext.h"
 #include "scripting/console.h"
 #include "world/heroineposition.h"
 

@@ -2,9 +2,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "app/debugprint.h"
-#include "app/gsengine.h"
-#include "app/numbertext.h"
+#include "core/debugprint.h"
+#include "app/gsengine.h"  // the level index names the scene file
+#include "core/numbertext.h"
 #include "render/lightmanager.h"
 #include "render/logicmeshmanager.h"
 #include "render/meshmanager.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/xmlparser.h"
+#include "core/xmlparser.h"
 #include "platform/d3dx_math.h"
 #include "world/renderitem.h"
 

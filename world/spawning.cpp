@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/crand.h"
+#include "core/crand.h"
 #include "characters/aic_boss.h"
 #include "characters/aic_minion.h"
 #include "characters/minion.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/crand.h"
-#include "app/gsengine.h"
-#include "app/inputmanager.h"
+#include "core/crand.h"
+#include "app/gsengine.h"  // the level index and its kill milestones
+#include "app/inputmanager.h"  // the mouse offsets the cameras read
 #include "cameras/cameramanager.h"
 #include "characters/minion.h"
 #include "characters/player.h"

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "characters/minion.h"
 #include "platform/d3d/effect_file.h"
 #include "platform/d3d/resources.h"

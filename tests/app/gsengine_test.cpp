@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/gsloading.h"
 #include "app/inputmanager.h"
 #include "characters/player.h"

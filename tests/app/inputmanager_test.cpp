@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/inputmanager.h"
 #include "app/statemanager.h"
 #include "platform/testing/input_script.h"

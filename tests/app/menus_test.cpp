@@ -7,7 +7,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/gsengine.h"
 #include "app/gslevelmenu.h"
 #include "app/gsloading.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/filereplace.h"
-#include "app/gameparamsreader.h"
+#include "core/filereplace.h"
+#include "core/gameparamsreader.h"
 #include "app/gsengine.h"
 #include "app/savegame.h"
 

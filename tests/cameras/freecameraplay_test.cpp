@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "cameras/cameramanager.h"
 #include "characters/player.h"
 #include "platform/testing/input_script.h"

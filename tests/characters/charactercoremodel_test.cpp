@@ -14,8 +14,8 @@
 #include <fstream>
 #include <memory>
 
-#include "app/filereplace.h"
-#include "app/gameparamsreader.h"
+#include "core/filereplace.h"
+#include "core/gameparamsreader.h"
 #include "characters/animationloader.h"
 #include "characters/charactermodel.h"
 #include "render/coremodelmanager.h"

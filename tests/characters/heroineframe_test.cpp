@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "cameras/cameramanager.h"
 #include "characters/kinematiccharactercontroller.h"
 #include "characters/player.h"

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/inputmanager.h"
 #include "characters/player.h"
 #include "platform/testing/input_script.h"

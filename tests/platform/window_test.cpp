@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/debugprint.h"
+#include "core/debugprint.h"
 #include "platform/testing/input_script.h"
 #include "platform/win32.h"
 

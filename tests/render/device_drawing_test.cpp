@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/statemanager.h"
 #include "platform/testing/graphics_readback.h"
 #include "render/device.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/crand.h"
-#include "app/gameparams.h"
+#include "core/crand.h"
+#include "core/gameparams.h"
 #include "app/statemanager.h"
 #include "platform/testing/recording.h"
 #include "render/device.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "cameras/cameramanager.h"
 #include "render/device.h"
 #include "render/lightmanager.h"

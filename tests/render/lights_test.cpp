@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/crand.h"
+#include "core/crand.h"
 #include "app/gsengine.h"
 #include "platform/testing/clock.h"
 #include "render/lightmanager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "platform/testing/graphics_readback.h"
 #include "render/device.h"
 #include "scripting/console.h"

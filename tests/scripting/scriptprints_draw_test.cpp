@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "render/device.h"
 #include "scripting/scriptfunctions.h"
 #include "scripting/scriptprints.h"

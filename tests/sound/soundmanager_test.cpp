@@ -7,7 +7,7 @@
 #include <fstream>
 #include <set>
 
-#include "app/crand.h"
+#include "core/crand.h"
 #include "platform/testing/audio.h"
 #include "sound/soundmanager.h"
 #include "tests/platform/audio_helpers.h"

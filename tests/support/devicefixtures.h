@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "platform/testing/recording.h"
 #include "render/device.h"
 #include "tests/platform/graphicstest.h"

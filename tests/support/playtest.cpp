@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/inputmanager.h"
 #include "app/winmain.h"
 #include "platform/testing/clock.h"

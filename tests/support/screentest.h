@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "app/statemanager.h"
 #include "platform/testing/recording.h"
 #include "platform/xinput.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/gameparams.h"
+#include "core/gameparams.h"
 #include "render/device.h"
 #include "scripting/scriptfunctions.h"
 #include "tests/support/playtest.h"

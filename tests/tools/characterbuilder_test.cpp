@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/filereplace.h"
+#include "core/filereplace.h"
 #include "render/staticmesh.h"
 #include "tests/characters/characterfolder.h"
 #include "tools/datafiles.h"

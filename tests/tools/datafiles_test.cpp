@@ -9,7 +9,7 @@
 #include <fstream>
 #include <map>
 
-#include "app/filereplace.h"
+#include "core/filereplace.h"
 #include "tools/buildmanifest.h"
 #include "tools/databuild.h"
 #include "tools/datafiles.h"

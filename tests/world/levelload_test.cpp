@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/crand.h"
+#include "core/crand.h"
 #include "characters/aic_minion.h"
 #include "characters/minion.h"
 #include "characters/player.h"

@@ -7,7 +7,7 @@
 
 #include <lua.hpp>
 
-#include "app/crand.h"
+#include "core/crand.h"
 #include "app/inputmanager.h"
 #include "characters/aic_minion.h"
 #include "characters/minion.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/gameparamsreader.h"
+#include "core/gameparamsreader.h"
 
 namespace fs = std::filesystem;
 

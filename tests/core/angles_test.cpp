@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/angles.h"
-#include "app/numbertext.h"
+#include "core/angles.h"
+#include "core/numbertext.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/crand.h"
+#include "core/crand.h"
 
 TEST(CRand, KnownSeedsGiveTheClassicSequence) {
   struct Case {

@@ -1,4 +1,4 @@
-#include "app/combatparams.h"
+#include "core/combatparams.h"
 
 std::map<std::string, std::string> defaultcombatanimations() {
   std::map<std::string, std::string> animations = {

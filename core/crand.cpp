@@ -1,4 +1,4 @@
-#include "app/crand.h"
+#include "core/crand.h"
 
 namespace {
 uint32_t state = 1;

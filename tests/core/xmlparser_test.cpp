@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/xmlparser.h"
+#include "core/xmlparser.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/filereplace.h"
+#include "core/filereplace.h"
 
 #include <cstdio>
 #include <string>

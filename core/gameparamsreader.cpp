@@ -1,6 +1,6 @@
-#include "app/gameparamsreader.h"
+#include "core/gameparamsreader.h"
 
-#include "app/debugprint.h"
+#include "core/debugprint.h"
 
 namespace {
 

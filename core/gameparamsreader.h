@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "app/combatparams.h"
-#include "app/gameparams.h"
-#include "app/xmlparser.h"
+#include "core/combatparams.h"
+#include "core/gameparams.h"
+#include "core/xmlparser.h"
 
 class GameParamsReader : public CXMLParser {
  public:

@@ -1,4 +1,4 @@
-#include "app/xmlparser.h"
+#include "core/xmlparser.h"
 
 #include <expat.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/debugprint.h"
+#include "core/debugprint.h"
 #include "platform/win32.h"
 
 std::string collapseutf8(const char* text, size_t length) {

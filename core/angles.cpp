@@ -1,4 +1,4 @@
-#include "app/angles.h"
+#include "core/angles.h"
 
 #include <cmath>
 
