@@ -34,5 +34,5 @@ class GLEffect final : public EffectBase {
   std::map<std::pair<int, int>, size_t> linked;  // (vertex, fragment) to programs
   std::set<std::string> names;                   // every uniform of every program
   std::map<std::string, DWORD> units;            // sampler name to texture unit
-  const GLProgram* bound = nullptr;
+  GLProgram* bound = nullptr;
 };
