@@ -24,13 +24,13 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/gsengine.h"
 #include "app/statemanager.h"
 #include "app/winmain.h"
+#include "bench/benchlevels.h"
 #include "core/gameparams.h"
 #include "platform/d3d/effect_file.h"
 #include "render/device.h"
@@ -40,25 +40,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int objectsinscene(int level) {
-  std::ifstream file("data/level" + std::to_string(level) + "/scene.xml");
-  std::stringstream text;
-  text << file.rdbuf();
-  const std::string s = text.str();
-  int count = 0;
-  for (size_t at = s.find("<object "); at != std::string::npos; at = s.find("<object ", at + 1)) ++count;
-  return count;
-}
-
-int busiestlevel() {
-  int best = 1, most = -1;
-  for (int level = 1; level <= 6; ++level) {
-    int n = objectsinscene(level);
-    if (n > most) most = n, best = level;
-  }
-  return best;
-}
 
 void pumpmessages() {
   MSG msg{};

@@ -4,13 +4,24 @@
 
 #include <algorithm>
 
+#include "platform/testing/files.h"
 #include "platform/win32.h"
+
+namespace {
+std::function<void(const std::string&)>& pathobserver() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
+}
+}  // namespace
+
+void testing_observepaths(std::function<void(const std::string&)> observer) { pathobserver() = std::move(observer); }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 std::string win32_path(const std::string& windowsPath) {
   std::string path = windowsPath;
   std::replace(path.begin(), path.end(), '\\', '/');
+  if (pathobserver()) pathobserver()(path);
   return path;
 }
 
