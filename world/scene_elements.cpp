@@ -127,7 +127,10 @@ void CSceneManager::ontriggerbox(const CXMLAttributes& a) {
 
 void CSceneManager::ontracker(const CXMLAttributes& a) {
   const std::string name = a.getstring("name", "null");
-  auto* path = new TTracker(name);
+  // The plain constructor: the scene's paths run at its default speed until
+  // a knot gives one.
+  auto* path = new TTracker();
+  path->setname(name);
   path->setpasses(1);
   putowned(CScriptManager::getinstance().trackers, name, path);
   currenttracker = name;

@@ -63,7 +63,7 @@ TEST_F(LevelFrame, APointLightBrightensWhatItReaches) {
   playsecond(1);
   Picture lit = redraw();
   ASSERT_FALSE(lit.empty());
-  std::vector<TLight>& lights = TLightManager::getinstance().lights;
+  auto& lights = TLightManager::getinstance().lights;
   ASSERT_FALSE(lights.empty());
   for (TLight& light : lights) light.enabled = false;
   Picture dark = redraw();

@@ -169,6 +169,18 @@ TEST_F(SceneFixture, AMeshBoundingBecomesATriangleShapeAndItsSourceIsDeleted) {
   EXPECT_NEAR(rayheight(floor->getbody(), 1, 1), 0, 1e-4);
 }
 
+// A teleport pad whose mesh becomes another object's collision shape is
+// deleted at the end of the scene: the heroine's teleport search must not
+// meet it afterwards.
+TEST_F(SceneFixture, ADeletedMeshSourceLeavesTheTeleportList) {
+  writemesh("pad", meshfixtures::floor(1, 0));
+  loadscene("<object name=\"padsource\" instanceof=\"pad\" bounding=\"true\" response=\"teleport\"/>" +
+            boundobject("keep", "teleport") + boundobject("floor", "", "<boundings owner=\"floor\" type=\"padsource\"/>"));
+  EXPECT_EQ(object("padsource"), nullptr);
+  ASSERT_NE(object("keep"), nullptr);
+  EXPECT_EQ(CScriptManager::getinstance().teleports, (std::vector<TGameObj*>{object("keep")}));
+}
+
 TEST_F(SceneFixture, ElementsThatNameNothingAreSkippedWithAReport) {
   loadscene(
       "<mat diffuse=\"x\"/>"
@@ -244,6 +256,26 @@ TEST_F(SceneFixture, LogicAndNavigationObjectsAreBuiltAndGridded) {
   EXPECT_TRUE(nav->cellofpoint(11.2f, 11.2f)->empty());
 }
 
+// A scene file without a "scene" element (here one that cannot be read)
+// grids over no ground at all, not over the last level's.
+TEST_F(SceneFixture, ClearForgetsTheSceneBoundsSoTheNextSceneGridsOverItsOwn) {
+  loadscene("", "center=\"100 0 100\" length=\"40\" width=\"20\"");
+  ASSERT_NE(CGameWorld::getinstance().terraingrid, nullptr);
+  EXPECT_FLOAT_EQ(CGameWorld::getinstance().terraingrid->minx, 80);
+  scene().clear();
+  EXPECT_VEC_NEAR(scene().scenecenter, 0, 0, 0);
+  EXPECT_FLOAT_EQ(scene().scenelength, 0);
+  EXPECT_FLOAT_EQ(scene().scenewidth, 0);
+  scene().loadfile((folder() / "absent.xml").string());
+  for (TSceneGrid* grid : {CGameWorld::getinstance().terraingrid, CGameWorld::getinstance().navigationgrid}) {
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FLOAT_EQ(grid->minx, 0);
+    EXPECT_FLOAT_EQ(grid->maxx, 0);
+    EXPECT_FLOAT_EQ(grid->minz, 0);
+    EXPECT_FLOAT_EQ(grid->maxz, 0);
+  }
+}
+
 TEST_F(SceneFixture, TriggerBoxesTrackersAndCameraLines) {
   loadscene(
       "<triggerbox name=\"gate\" mines=\"0 0 0\" maxes=\"1 2 3\" id=\"4\" action=\"open\" center=\"0.5 1 1.5\""
@@ -271,6 +303,20 @@ TEST_F(SceneFixture, TriggerBoxesTrackersAndCameraLines) {
   EXPECT_VEC_NEAR(path->getknot(1), 4, 0, 0);
   EXPECT_EQ(scripts.trackers["second"]->getknotcount(), 1);
   EXPECT_EQ(scene().currentcamline, 9);
+}
+
+TEST_F(SceneFixture, SceneTrackersRunAtTheDefaultSpeedUntilAKnotGivesOne) {
+  loadscene("<tracker name=\"path\"/><knot x=\"1\"/><knot x=\"2\"/><knot x=\"3\"/>");
+  TTracker* path = CScriptManager::getinstance().trackers["path"];
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->getname(), "path");
+  path->nextknot();
+  EXPECT_FLOAT_EQ(path->getcurrentspeed(), 5.0f);
+  path->setknotspeed(1, 3);
+  path->nextknot();
+  EXPECT_FLOAT_EQ(path->getcurrentspeed(), 3.0f);
+  path->nextknot();
+  EXPECT_FLOAT_EQ(path->getcurrentspeed(), 3.0f);  // the knot's speed stays in force
 }
 
 TEST_F(SceneFixture, SpawnPointsRoomCentreAndPlayerSpawns) {
