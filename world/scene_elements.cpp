@@ -21,12 +21,12 @@
 
 namespace {
 
-// Replaces the entry of a map that owns its values; the earlier value, which
-// nothing else can reach by then, is deleted.
+// Puts a logic object under its name; an earlier one of that name moves to
+// the replaced list and lives until the scene's clear.
 template <class Map, class Value>
-void putowned(Map& map, const std::string& name, Value* value) {
+void putowned(Map& map, const std::string& name, Value* value, std::vector<TLogicObj*>& replaced) {
   auto& slot = map[name];
-  if (slot != value) delete slot;
+  if (slot && slot != value) replaced.push_back(slot);
   slot = value;
 }
 
@@ -39,7 +39,7 @@ void CSceneManager::onlogicobject(const CXMLAttributes& a) {
   object->setfrommatrix(a.getmatrix("world"));
   object->buildterraintriangles();
   if (a.getbool("inactive", false)) object->deactivate();
-  putowned(terrain, object->name, object);
+  putowned(terrain, object->name, object, replacedlogic);
 }
 
 void CSceneManager::onnavobject(const CXMLAttributes& a) {
@@ -49,7 +49,7 @@ void CSceneManager::onnavobject(const CXMLAttributes& a) {
   object->setfrommatrix(a.getmatrix("world"));
   object->buildnavigationtriangles();
   object->level = a.getint("level", 0);
-  putowned(navigation, object->name, object);
+  putowned(navigation, object->name, object, replacedlogic);
 }
 
 namespace {
@@ -132,7 +132,7 @@ void CSceneManager::ontracker(const CXMLAttributes& a) {
   auto* path = new TTracker();
   path->setname(name);
   path->setpasses(1);
-  putowned(CScriptManager::getinstance().trackers, name, path);
+  CScriptManager::getinstance().addtracker(path);
   currenttracker = name;
   currentparentkind = "object";
 }

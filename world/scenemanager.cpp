@@ -149,6 +149,8 @@ void CSceneManager::clear() {
   terrain.clear();
   for (auto& entry : navigation) delete entry.second;
   navigation.clear();
+  for (TLogicObj* object : replacedlogic) delete object;
+  replacedlogic.clear();
   droplist.clear();
   deletelist.clear();
   // The bodies that used them are gone.

@@ -319,6 +319,45 @@ TEST_F(SceneFixture, SceneTrackersRunAtTheDefaultSpeedUntilAKnotGivesOne) {
   EXPECT_FLOAT_EQ(path->getcurrentspeed(), 3.0f);  // the knot's speed stays in force
 }
 
+// A later tracker, trigger box or logic object of the same name takes the
+// name; the earlier one, which a follower or a controller may already hold,
+// stays whole until the scene is cleared.
+TEST_F(SceneFixture, AReplacedTrackerTriggerBoxOrLogicObjectLivesUntilClear) {
+  CLogicMeshWriter ground;
+  logicfixtures::addtriangle(ground, {1, 0, 1}, {1, 0, 2}, {2, 0, 1}, 2);
+  writelogicmesh("ground", ground);
+  loadscene(
+      "<tracker name=\"p\"/><knot x=\"1\"/><knot x=\"2\"/>"
+      "<triggerbox name=\"gate\" id=\"4\"/>"
+      "<logicobject name=\"ground\" world=\"1 0 0 0 1 0 0 0 1 10 0 10\"/>"
+      "<navobject name=\"ground\" level=\"3\"/>"
+      "<tracker name=\"p\"/><knot x=\"9\"/>"
+      "<triggerbox name=\"gate\" id=\"5\"/>"
+      "<logicobject name=\"ground\"/>"
+      "<navobject name=\"ground\" level=\"4\"/>");
+  CScriptManager& scripts = CScriptManager::getinstance();
+  ASSERT_EQ(scripts.trackers["p"]->getknotcount(), 1);
+  EXPECT_EQ(scripts.gettrigger("gate")->id, 5);
+  EXPECT_EQ(scene().navigation["ground"]->level, 4);
+
+  ASSERT_EQ(scripts.replacedtrackers.size(), 1u);
+  const TTracker* earlierpath = scripts.replacedtrackers[0];
+  ASSERT_EQ(earlierpath->getknotcount(), 2);
+  EXPECT_VEC_NEAR(earlierpath->getknot(1), 2, 0, 0);
+  ASSERT_EQ(scripts.replacedtriggers.size(), 1u);
+  EXPECT_EQ(scripts.replacedtriggers[0]->id, 4);
+  ASSERT_EQ(scene().replacedlogic.size(), 2u);
+  EXPECT_VEC_NEAR(scene().replacedlogic[0]->position, 10, 0, 10);
+  EXPECT_EQ(scene().replacedlogic[0]->triangles.size(), 1u);
+  EXPECT_EQ(scene().replacedlogic[1]->level, 3);
+
+  scene().clear();
+  scripts.clear();
+  EXPECT_TRUE(scene().replacedlogic.empty());
+  EXPECT_TRUE(scripts.replacedtrackers.empty());
+  EXPECT_TRUE(scripts.replacedtriggers.empty());
+}
+
 TEST_F(SceneFixture, SpawnPointsRoomCentreAndPlayerSpawns) {
   loadscene(
       "<spawn name=\"s\" pos=\"1 2 3\" yaw=\"90\" tracker=\"p\" can_fall=\"true\" dispen=\"1\" noinit=\"yes\""
