@@ -158,7 +158,9 @@ bool CGameWorld::isrunning() const {
 }
 
 void CGameWorld::addtophysics(btCollisionObject* body, int group, int mask) {
-  if (!body) return;
+  // A body already in the world (it has a broadphase handle) is not added
+  // again: a second entry would corrupt the broadphase.
+  if (!body || !dynamicsworld || body->getBroadphaseHandle()) return;
   if (btRigidBody* rigid = btRigidBody::upcast(body))
     dynamicsworld->addRigidBody(rigid, group, mask);
   else
@@ -166,7 +168,7 @@ void CGameWorld::addtophysics(btCollisionObject* body, int group, int mask) {
 }
 
 void CGameWorld::removefromphysics(btCollisionObject* body) {
-  if (!body || !body->getBroadphaseHandle()) return;
+  if (!body || !dynamicsworld || !body->getBroadphaseHandle()) return;
   if (btRigidBody* rigid = btRigidBody::upcast(body))
     dynamicsworld->removeRigidBody(rigid);
   else

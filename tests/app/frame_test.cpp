@@ -388,7 +388,7 @@ TEST_F(Frame, AFrameAdvancesTheLuminosityFadeTwelveTimes) {
 // the others only draw.
 TEST_F(Frame, SkippedLightsLeaveTheSharedVolumeStreamToTheFirstLightDrawn) {
   ASSERT_TRUE(play.enterlevel(1));
-  std::vector<TLight>& lights = TLightManager::getinstance().lights;
+  auto& lights = TLightManager::getinstance().lights;
   ASSERT_FALSE(lights.empty());
   ASSERT_NE(lights[0].volumemesh, nullptr);
   TLight lit = lights[0];
