@@ -230,6 +230,14 @@ void Player::placeonbody(float newyaw, bool relativeyaw) {
   setpose(D3DXVECTOR3(o.x(), o.y(), o.z()) - up * bodyheight, newyaw, false, relativeyaw);
 }
 
+void Player::placebody() {
+  if (!body) return;
+  const D3DXVECTOR3 centre = body == walkingbody ? position + up * bodyheight : position;
+  btTransform pose = body->getWorldTransform();
+  pose.setOrigin(btVector3(centre.x, centre.y, centre.z));
+  body->setWorldTransform(pose);
+}
+
 void Player::setbodyvelocity(const D3DXVECTOR3& v, float newyaw, float dt) {
   if (!body) return;
   btTransform pose = body->getWorldTransform();

@@ -65,6 +65,10 @@ class Player : public GameAgentFSM {
   void snaptorootbone();
   void syncbody(const D3DXVECTOR3& point, float yaw, bool relativeposition, bool relativeyaw);
   void placeonbody(float yaw, bool relativeyaw);
+  // Her body where she stands: the walking capsule standing on the floor at
+  // her feet (its centre a capsule radius plus half height above them along
+  // her up vector), the buried sphere at her feet.
+  void placebody();
   void setbodyvelocity(const D3DXVECTOR3& velocity, float yaw, float dt);
   void towalkingform();
   void toburiedform();
