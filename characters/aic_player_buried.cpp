@@ -405,7 +405,9 @@ void aic_player::unbury() {
   // Off a wall or ceiling she faces away from the surface she leaves.
   if (unburytilt > faceawaytilt && (!upwardrequest || unburytilt > faceawaytiltupward))
     agent.setpose(agent.position, vectortoyaw(formerup), false, false);
-  agent.syncbodyposition();
+  // The buried sphere at her feet; on foot (dug out by a ground slam) the
+  // capsule standing on the floor there.
+  agent.placebody();
   if (upwardrequest) {
     upwardrequest = false;
     changestate("upwardattackin");
@@ -425,7 +427,7 @@ void aic_player::backonfoot() {
   agent.snaptorootbone();
   agent.towalkingform();
   agent.walking = true;
-  agent.syncbodyposition();
+  agent.placebody();
 }
 
 void aic_player::unburying() {

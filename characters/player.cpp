@@ -150,6 +150,8 @@ void Player::towalkingform() {
   currentmodel = primarymodel.get();
 }
 
+bool Player::inwalkingbody() const { return body && body == walkingbody; }
+
 void Player::toburiedform() {
   if (!buriedbody || !body) return;
   btTransform pose = buriedbody->getWorldTransform();
@@ -232,7 +234,7 @@ void Player::placeonbody(float newyaw, bool relativeyaw) {
 
 void Player::placebody() {
   if (!body) return;
-  const D3DXVECTOR3 centre = body == walkingbody ? position + up * bodyheight : position;
+  const D3DXVECTOR3 centre = inwalkingbody() ? position + up * bodyheight : position;
   btTransform pose = body->getWorldTransform();
   pose.setOrigin(btVector3(centre.x, centre.y, centre.z));
   body->setWorldTransform(pose);

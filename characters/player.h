@@ -72,6 +72,8 @@ class Player : public GameAgentFSM {
   void setbodyvelocity(const D3DXVECTOR3& velocity, float yaw, float dt);
   void towalkingform();
   void toburiedform();
+  // The walking body is the one in use.
+  bool inwalkingbody() const;
 
   // The ground probe: carried motion of a moving platform under her.
   void probeground();

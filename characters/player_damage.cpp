@@ -79,6 +79,12 @@ void Player::revive() {
     charactercontroller->m_canJump = true;
     charactercontroller->m_doubleJumpAllowed = true;
   }
+  // She comes back on foot, whatever form she was in.
+  if (!walking || !inwalkingbody()) {
+    cleartilt();
+    towalkingform();
+    walking = true;
+  }
   changestate("idle");
   velocity = D3DXVECTOR3(0, 0, 0);
   CGameWorld& world = CGameWorld::getinstance();
@@ -86,6 +92,7 @@ void Player::revive() {
   desiredyaw = checkpoint.getyaw();
   life = clampgauge(checkpoint.getlife());
   syncbody(checkpoint.getposition(), checkpoint.getyaw(), false, false);
+  placebody();
   CameraManager& cameras = CameraManager::getinstance();
   cameras.changecamera(checkpoint.getcamera(), true);
   if (GameCamera* camera = cameras.getcurrentcamera())

@@ -286,6 +286,60 @@ TEST_F(HeroineBuried, LeavingTheGroundAtLifeZeroEndsInDeathWhateverBroughtHerUp)
   EXPECT_FLOAT_EQ(heroine->lastdamagetime, clock());
 }
 
+TEST_F(HeroineBuried, HerWalkingCapsuleStandsOnTheFloorAtHerFeet) {
+  // Her body's centre from her feet.
+  auto centre = [&] {
+    const btVector3& o = heroine->body->getWorldTransform().getOrigin();
+    return D3DXVECTOR3(o.x(), o.y(), o.z()) - heroine->position;
+  };
+  const D3DXVECTOR3 standing(0, 0.85f, 0);
+  SCOPED_TRACE("at the level's start");
+  expectnear(centre(), standing);
+  {
+    SCOPED_TRACE("at the end of unburying");
+    buryat(D3DXVECTOR3(0.5f, 0, 0), 0, floor);
+    expectnear(centre(), D3DXVECTOR3(0, 0, 0));  // the buried sphere at her feet
+    update({ACTION_JUMP});
+    ASSERT_TRUE(rununtil("idle"));
+    expectnear(centre(), standing);
+  }
+  {
+    SCOPED_TRACE("dug out on foot by a ground slam");
+    standat(D3DXVECTOR3(-1, 0, 1));
+    TAttackInfo slam;
+    slam.attack = "ground";
+    heroine->receivehit(slam);
+    update();
+    ASSERT_EQ(controller->getstate(), "unburying");
+    expectnear(centre(), standing);
+  }
+  {
+    SCOPED_TRACE("revived");
+    world.savegame.save(D3DXVECTOR3(1, 0, -1), 0, 100, 100, 0);
+    heroine->revive();
+    expectnear(centre(), standing);
+  }
+}
+
+TEST_F(HeroineBuried, RevivalWhileBuriedBringsHerUpOnFoot) {
+  buryat(D3DXVECTOR3(0, 1, 2), 0, wall);
+  ASSERT_NEAR(heroine->up.z, -1, 1e-4);
+  world.savegame.save(D3DXVECTOR3(1, 0, -1), 0.5f, 100, 100, 0);
+  heroine->revive();
+  EXPECT_EQ(controller->getstate(), "idle");
+  EXPECT_TRUE(heroine->walking);
+  EXPECT_NE(btGhostObject::upcast(heroine->body), nullptr);
+  ASSERT_NE(heroine->body->getBroadphaseHandle(), nullptr);
+  EXPECT_EQ(heroine->currentmodel, heroine->primarymodel.get());
+  expectnear(heroine->up, D3DXVECTOR3(0, 1, 0));
+  expectnear(heroine->position, D3DXVECTOR3(1, 0, -1));
+  // The character controller moves her again.
+  standing();
+  update({ACTION_FORWARD});
+  update({ACTION_FORWARD});
+  EXPECT_EQ(controller->getstate(), "walk");
+}
+
 TEST_F(HeroineBuried, AnUpwardAttackNeedsSpecialAndLowTilt) {
   buryat(D3DXVECTOR3(0, 0, 0), 0, floor);
   heroine->setspecial(5);
