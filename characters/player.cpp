@@ -245,6 +245,12 @@ void Player::setbodyvelocity(const D3DXVECTOR3& v, float newyaw, float dt) {
   btTransform pose = body->getWorldTransform();
   pose.setRotation(btQuaternion(btVector3(up.x, up.y, up.z), newyaw));
   body->setWorldTransform(pose);
-  if (charactercontroller) charactercontroller->setVelocityForTimeInterval(btVector3(v.x, v.y, v.z), dt);
+  // The physics world moves her in fixed steps during the next world update,
+  // as many as fit in the time it has gathered: none in some frames shorter
+  // than a step, several in a long one. The velocity holds one step longer
+  // than the frame, so that every step of that update moves her a whole step's
+  // worth whatever the frame rate; the next frame's velocity replaces it.
+  if (charactercontroller)
+    charactercontroller->setVelocityForTimeInterval(btVector3(v.x, v.y, v.z), dt + CGameWorld::physicsstep);
   placeonbody(newyaw, false);
 }

@@ -7,6 +7,7 @@
 #include "cameras/cameramanager.h"
 #include "characters/combatcensus.h"
 #include "tests/characters/heroinefixture.h"
+#include "world/collisiongroups.h"
 #include "world/tracker.h"
 
 namespace {
@@ -174,6 +175,40 @@ TEST_F(HeroineOnFoot, RunsAtWalkSpeedAlongHerFrontTurningAtTheTurnRate) {
   EXPECT_NEAR(heroine->desiredyaw, -40.0f / 60, 1e-5);
   EXPECT_NEAR(heroine->velocity.z, 5.4f, 1e-5);
   EXPECT_NEAR(heroine->velocity.x, 0, 1e-5);
+}
+
+TEST_F(HeroineOnFoot, RunsTheSameDistanceASecondAtAnyFrameRate) {
+  // A floor of her own far below the level's, with nothing on it.
+  btBoxShape slab(btVector3(100, 0.5f, 100));
+  btTransform pose;
+  pose.setIdentity();
+  pose.setOrigin(btVector3(0, -50.5f, 0));
+  btCollisionObject floor;
+  floor.setCollisionShape(&slab);
+  floor.setWorldTransform(pose);
+  world.dynamicsworld->addCollisionObject(&floor, GROUP_STATIC, STATIC_MASK);
+  for (int fps : {15, 30, 60, 144}) {
+    SCOPED_TRACE(fps);
+    const float dt = 1.0f / fps;
+    heroine->cleartilt();
+    heroine->syncbody(D3DXVECTOR3(0, -50, -60), 0, false, false);
+    heroine->placebody();
+    CameraManager::getinstance().getcurrentcamera()->setlookat(D3DXVECTOR3(0, -48, -65), D3DXVECTOR3(0, -48, -60),
+                                                               D3DXVECTOR3(0, 1, 0));
+    enter("walk");
+    hold({ACTION_FORWARD});
+    // Half a second to get going, then one second measured.
+    for (int frame = 0; frame < fps / 2; ++frame) world.update(dt);
+    const D3DXVECTOR3 start = heroine->position;
+    for (int frame = 0; frame < fps; ++frame) world.update(dt);
+    ASSERT_EQ(controller->getstate(), "walk");
+    const D3DXVECTOR3 moved = heroine->position - start;
+    EXPECT_NEAR(moved.z, controller->walkspeed, controller->walkspeed * 0.03f);
+    EXPECT_NEAR(moved.x, 0, 0.05f);
+    EXPECT_NEAR(heroine->position.y, -50, 0.05f);
+    hold();
+  }
+  world.dynamicsworld->removeCollisionObject(&floor);
 }
 
 TEST_F(HeroineOnFoot, StoppingGoesToTheCombatStanceWhileAnEnemyFights) {
