@@ -434,9 +434,13 @@ void aic_player::unburying() {
   Player& agent = heroine();
   stand();
   if (!actionfinished()) {
-    // She rises on the animation's root motion.
-    agent.applyrootmotion(dt);
-    agent.syncbody(agent.velocity * dt, 0, true, true);
+    // She rises on the animation's root motion. On foot (dug out by a ground
+    // slam) her frame update already hands it to the character controller,
+    // once.
+    if (!agent.walking) {
+      agent.applyrootmotion(dt);
+      agent.syncbody(agent.velocity * dt, 0, true, true);
+    }
     return;
   }
   backonfoot();

@@ -211,6 +211,43 @@ TEST_F(HeroineOnFoot, RunsTheSameDistanceASecondAtAnyFrameRate) {
   world.dynamicsworld->removeCollisionObject(&floor);
 }
 
+TEST_F(HeroineOnFoot, AGroundSlamMovesHerByTheUnburyRootMotionOnce) {
+  btBoxShape slab(btVector3(100, 0.5f, 100));
+  btTransform pose;
+  pose.setIdentity();
+  pose.setOrigin(btVector3(0, -50.5f, 0));
+  btCollisionObject floor;
+  floor.setCollisionShape(&slab);
+  floor.setWorldTransform(pose);
+  world.dynamicsworld->addCollisionObject(&floor, GROUP_STATIC, STATIC_MASK);
+  heroine->cleartilt();
+  heroine->syncbody(D3DXVECTOR3(0, -50, -60), 0.7f, false, false);
+  heroine->desiredyaw = 0.7f;
+  heroine->placebody();
+  enter("idle");
+  for (int frame = 0; frame < 10; ++frame) world.update(frametime);
+  const D3DXVECTOR3 start = heroine->position;
+
+  TAttackInfo slam;
+  slam.attack = "ground";
+  heroine->receivehit(slam);
+  // The animation's root motion of every frame, turned by her yaw.
+  D3DXVECTOR3 rooted(0, 0, 0);
+  for (int frame = 0; frame < 300 && controller->getstate() != "idle"; ++frame) {
+    world.update(frametime);
+    const CalVector& delta = mixer()->getRootTranslationDelta();
+    rooted += D3DXVECTOR3(delta.x * std::cos(heroine->yaw) + delta.z * std::sin(heroine->yaw), 0,
+                          -delta.x * std::sin(heroine->yaw) + delta.z * std::cos(heroine->yaw));
+  }
+  ASSERT_EQ(controller->getstate(), "idle");
+  for (int frame = 0; frame < 5; ++frame) world.update(frametime);
+  const D3DXVECTOR3 moved = heroine->position - start;
+  ASSERT_GT(D3DXVec3Length(&rooted), 0.1f);
+  EXPECT_NEAR(moved.x, rooted.x, 0.1f * D3DXVec3Length(&rooted));
+  EXPECT_NEAR(moved.z, rooted.z, 0.1f * D3DXVec3Length(&rooted));
+  world.dynamicsworld->removeCollisionObject(&floor);
+}
+
 TEST_F(HeroineOnFoot, StoppingGoesToTheCombatStanceWhileAnEnemyFights) {
   struct Case {
     int fighting;
