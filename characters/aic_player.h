@@ -53,6 +53,8 @@ class aic_player : public aicontroller {
 
   bool isburiedstate() const;
   bool isteleportstate() const;
+  // The states of the teleport flight, in which she is hidden.
+  static bool inflight(const std::string& state);
   // The path "luawalk" follows; takes its first knot.
   void settracker(TTracker* path, int passes);
 
@@ -237,6 +239,8 @@ class aic_player : public aicontroller {
   bool upwardattackrequest(uint32_t forbidden);
   // The end of her flight: she comes up at the spot reached.
   void arriveat(TGameObj* spot);
+  // Whatever ends the flight shows her again, in the body of her form.
+  void endflight();
   // The walking form again at the end of "unburying" and of the upward attack.
   void backonfoot();
 

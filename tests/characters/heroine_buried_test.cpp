@@ -404,6 +404,42 @@ TEST_F(HeroineBuried, TeleportsOnToThePartnerOfADisabledSpot) {
   ASSERT_TRUE(rununtil("idle", 5));
 }
 
+TEST_F(HeroineBuried, AHitInTheTeleportFlightShowsHerInTheBodyOfHerForm) {
+  spot(D3DXVECTOR3(0, 0, 0), 7, true);
+  spot(D3DXVECTOR3(8, 0, 0), 7, true);
+  struct Case {
+    float life;
+    const char* after;
+    bool walking;
+  };
+  // A hit that leaves her life stays underground; a lethal one brings her up
+  // to die and revive on foot.
+  for (const Case& c : {Case{100, "idleburied", false}, Case{5, "idle", true}}) {
+    SCOPED_TRACE(c.after);
+    heroine->life = c.life;
+    if (!heroine->inwalkingbody()) heroine->towalkingform();
+    heroine->walking = true;
+    enter("idle");
+    standat(D3DXVECTOR3(0, 0, 0));
+    hold();
+    update({ACTION_BURY});
+    ASSERT_EQ(controller->getstate(), "buryingteleport");
+    ASSERT_TRUE(rununtil("teleporting"));
+    update();
+    ASSERT_FALSE(heroine->visible);
+    TAttackInfo hit;
+    hit.attack = "heavy";
+    hit.damage = 10;
+    heroine->receivehit(hit);
+    ASSERT_TRUE(rununtil(c.after, 300));
+    EXPECT_TRUE(heroine->visible);
+    EXPECT_EQ(heroine->walking, c.walking);
+    EXPECT_EQ(heroine->inwalkingbody(), c.walking);
+    EXPECT_EQ(heroine->currentmodel, c.walking ? heroine->primarymodel.get() : heroine->buriedmodel.get());
+    ASSERT_NE(heroine->body->getBroadphaseHandle(), nullptr);
+  }
+}
+
 TEST_F(HeroineBuried, TwoDisabledPartnersDoNotKeepHerFlying) {
   TGameObj* a = spot(D3DXVECTOR3(0, 0, 0), 7, true);
   TGameObj* b = spot(D3DXVECTOR3(5, 0, 0), 7, false);
