@@ -342,7 +342,7 @@ Player& aic_player::heroine() const { return *static_cast<Player*>(getowner<CEnt
 
 mossvale::btKinematicCharacterController* aic_player::body() const { return heroine().getcharactercontroller(); }
 
-float aic_player::now() { return static_cast<float>(timeGetTime()); }
+uint32_t aic_player::now() { return timeGetTime(); }
 
 bool aic_player::pressed(int action) const {
   CInputManager* input = CGameWorld::getinstance().input;

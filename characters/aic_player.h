@@ -12,6 +12,7 @@
 // (aic_player_combat.cpp).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -118,9 +119,10 @@ class aic_player : public aicontroller {
   float powerdownpenalty = 0;
   float powerdownamount = 0.875f;
   float pushdistance = 0;
-  float counterstart = 0;
-  float groundtime = 0;
-  float combattime = 0;
+  // Millisecond clock readings, compared through elapsed().
+  uint32_t counterstart = 0;
+  uint32_t groundtime = 0;
+  uint32_t combattime = 0;
   float targetyaw = 0;
   D3DXVECTOR3 burieddisplacement{0, 0, 0};
   bool upwardrequest = false;
@@ -144,7 +146,12 @@ class aic_player : public aicontroller {
   // The agent this controller drives.
   Player& heroine() const;
   mossvale::btKinematicCharacterController* body() const;
-  static float now();
+  // The millisecond clock, and the time since a reading of it: unsigned
+  // arithmetic keeps every millisecond and stays right across the clock's
+  // wrap after 49.7 days.
+  static uint32_t now();
+  static uint32_t elapsed(uint32_t since) { return now() - since; }
+  static bool elapsed(uint32_t since, uint32_t ms) { return elapsed(since) >= ms; }
   // Input; no input manager reads as nothing held.
   bool pressed(int action) const;
   bool held(int action) const;

@@ -71,7 +71,7 @@ void Player::init() {
 
   changestate("idle");
   walking = true;
-  lastdamagetime = static_cast<float>(timeGetTime());
+  lastdamagetime = timeGetTime();
   enemieskilled = 0;
 
   addtoworld(walkingbody, firstmask);

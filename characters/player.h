@@ -140,7 +140,7 @@ class Player : public GameAgentFSM {
   float buriedspeedfactor = 1.0f;
   bool walking = true;
   // Millisecond clock reading of the last damage taken.
-  float lastdamagetime = 0;
+  uint32_t lastdamagetime = 0;
   std::map<int, TComboStep> combos;
 
  private:

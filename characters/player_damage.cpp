@@ -40,8 +40,9 @@ void Player::receivehit(TAttackInfo hit) {
 void Player::processimpact(float damage, int flags) {
   if (getlife() <= 0) return;
   CameraManager::getinstance().startshake(0.1f, 0, 3.5f, 0, 300);
-  float now = static_cast<float>(timeGetTime());
-  if (!(now > lastdamagetime + damagewindowms || (flags & 2))) return;
+  // Unsigned, so the window holds across the clock's wrap.
+  const uint32_t now = timeGetTime();
+  if (!(now - lastdamagetime > damagewindowms || (flags & 2))) return;
 
   CSoundManager& sound = CSoundManager::getinstance();
   sound.playsound("damage");

@@ -271,7 +271,7 @@ TEST_F(HeroineBuried, LeavingTheGroundOnAWallFacesAwayAndKeepsTheOldGroundTime) 
   EXPECT_EQ(CameraManager::getinstance().getcurrentcamera()->collision, false);
   ASSERT_TRUE(rununtil("idle"));
   EXPECT_TRUE(heroine->walking);
-  EXPECT_FLOAT_EQ(controller->groundtime, 1234);
+  EXPECT_EQ(controller->groundtime, 1234u);
   EXPECT_TRUE(CameraManager::getinstance().getcurrentcamera()->collision);
 }
 
@@ -283,7 +283,7 @@ TEST_F(HeroineBuried, LeavingTheGroundAtLifeZeroEndsInDeathWhateverBroughtHerUp)
   update();
   ASSERT_EQ(controller->getstate(), "unburying");
   ASSERT_TRUE(rununtil("dead", 3));
-  EXPECT_FLOAT_EQ(heroine->lastdamagetime, clock());
+  EXPECT_EQ(heroine->lastdamagetime, clock());
 }
 
 TEST_F(HeroineBuried, HerWalkingCapsuleStandsOnTheFloorAtHerFeet) {

@@ -48,6 +48,36 @@ TEST_F(HeroineOnFoot, FallsExactlyFiveHundredMillisecondsAfterLeavingTheGround) 
   }
 }
 
+TEST_F(HeroineOnFoot, HerTimersKeepEveryMillisecondForTheWholeRun) {
+  // Six hours into the run (an odd millisecond, which a float cannot hold),
+  // and 200 ms before the 32-bit clock wraps after 49.7 days.
+  for (int64_t ms : {int64_t{21600001}, (int64_t{1} << 32) - 200}) {
+    SCOPED_TRACE(ms);
+    ticks = ms * 10000;
+    enter("idle");
+    standing();
+    update();
+    airborne();
+    update({}, 499);
+    EXPECT_EQ(controller->getstate(), "idle");
+    update({}, 1);
+    EXPECT_EQ(controller->getstate(), "falling");
+
+    // Two damages closer than 1500 ms are one.
+    enter("idle");
+    heroine->life = 100;
+    heroine->lastdamagetime = clock() - 1501;
+    heroine->processimpact(10, 1);
+    EXPECT_FLOAT_EQ(heroine->life, 90);
+    advance(1500);
+    heroine->processimpact(10, 1);
+    EXPECT_FLOAT_EQ(heroine->life, 90);
+    advance(1);
+    heroine->processimpact(10, 1);
+    EXPECT_FLOAT_EQ(heroine->life, 80);
+  }
+}
+
 TEST_F(HeroineOnFoot, ALandingFromEighteenHundredMillisecondsIsHard) {
   const std::pair<uint32_t, const char*> cases[] = {{1799, "landingv"}, {1800, "landinghard"}};
   for (const auto& [after, landing] : cases) {
