@@ -328,7 +328,7 @@ TEST_F(HeroineBuried, RevivalWhileBuriedBringsHerUpOnFoot) {
   heroine->revive();
   EXPECT_EQ(controller->getstate(), "idle");
   EXPECT_TRUE(heroine->walking);
-  EXPECT_NE(btGhostObject::upcast(heroine->body), nullptr);
+  ASSERT_NE(btGhostObject::upcast(heroine->body), nullptr);
   ASSERT_NE(heroine->body->getBroadphaseHandle(), nullptr);
   EXPECT_EQ(heroine->currentmodel, heroine->primarymodel.get());
   expectnear(heroine->up, D3DXVECTOR3(0, 1, 0));
