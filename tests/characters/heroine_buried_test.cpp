@@ -1,6 +1,7 @@
 // The heroine underground on a floor that meets a wall: the slide along an
 // open edge, the crossing from the floor onto the wall, the trail and
-// backtracking, burying and leaving the ground form, and the teleport flight.
+// backtracking, burying and leaving the ground form with her capsule placed on
+// the floor, revival from underground, and the teleport flight and what ends it.
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>

@@ -1,8 +1,11 @@
 // The heroine on foot: the off-ground delay before she falls, soft and hard
 // landings, one double jump per jump, her jumps made whole on the ground
-// whatever she landed in, the velocity and yaw she hands her character
-// controller, turning on the spot and the script-driven walk.
+// whatever she landed in, her timers over a long run, the velocity and yaw
+// she hands her character controller and the distance it makes at any frame
+// rate, a ground slam's root motion, turning on the spot and the
+// script-driven walk.
 #include <cmath>
+#include <memory>
 
 #include "cameras/cameramanager.h"
 #include "characters/combatcensus.h"
@@ -18,7 +21,26 @@ class HeroineOnFoot : public HeroineTest {
  protected:
   void TearDown() override {
     CCombatCensus::getinstance().fighting = 0;
+    if (slab) world.dynamicsworld->removeCollisionObject(&floor);
     HeroineTest::TearDown();
+  }
+  // A floor of 200 x 200 of her own, its top at y = -50 far below the
+  // level's, with nothing on it, for runs of the whole world frame.
+  void floorbelow() {
+    slab = std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100));
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(btVector3(0, -50.5f, 0));
+    floor.setCollisionShape(slab.get());
+    floor.setWorldTransform(pose);
+    world.dynamicsworld->addCollisionObject(&floor, GROUP_STATIC, STATIC_MASK);
+  }
+  // Standing there on foot, facing yaw, her capsule on the floor at her feet.
+  void standat(const D3DXVECTOR3& feet, float yaw) {
+    heroine->cleartilt();
+    heroine->syncbody(feet, yaw, false, false);
+    heroine->desiredyaw = yaw;
+    heroine->placebody();
   }
   // Jump pressed from a stance on the ground, then the update that takes off.
   void jump() {
@@ -29,6 +51,9 @@ class HeroineOnFoot : public HeroineTest {
     update();
     ASSERT_EQ(controller->getstate(), "jumpingv");
   }
+
+  std::unique_ptr<btBoxShape> slab;
+  btCollisionObject floor;
 };
 
 TEST_F(HeroineOnFoot, FallsExactlyFiveHundredMillisecondsAfterLeavingTheGround) {
@@ -208,21 +233,11 @@ TEST_F(HeroineOnFoot, RunsAtWalkSpeedAlongHerFrontTurningAtTheTurnRate) {
 }
 
 TEST_F(HeroineOnFoot, RunsTheSameDistanceASecondAtAnyFrameRate) {
-  // A floor of her own far below the level's, with nothing on it.
-  btBoxShape slab(btVector3(100, 0.5f, 100));
-  btTransform pose;
-  pose.setIdentity();
-  pose.setOrigin(btVector3(0, -50.5f, 0));
-  btCollisionObject floor;
-  floor.setCollisionShape(&slab);
-  floor.setWorldTransform(pose);
-  world.dynamicsworld->addCollisionObject(&floor, GROUP_STATIC, STATIC_MASK);
+  floorbelow();
   for (int fps : {15, 30, 60, 144}) {
     SCOPED_TRACE(fps);
     const float dt = 1.0f / fps;
-    heroine->cleartilt();
-    heroine->syncbody(D3DXVECTOR3(0, -50, -60), 0, false, false);
-    heroine->placebody();
+    standat(D3DXVECTOR3(0, -50, -60), 0);
     CameraManager::getinstance().getcurrentcamera()->setlookat(D3DXVECTOR3(0, -48, -65), D3DXVECTOR3(0, -48, -60),
                                                                D3DXVECTOR3(0, 1, 0));
     enter("walk");
@@ -238,22 +253,11 @@ TEST_F(HeroineOnFoot, RunsTheSameDistanceASecondAtAnyFrameRate) {
     EXPECT_NEAR(heroine->position.y, -50, 0.05f);
     hold();
   }
-  world.dynamicsworld->removeCollisionObject(&floor);
 }
 
 TEST_F(HeroineOnFoot, AGroundSlamMovesHerByTheUnburyRootMotionOnce) {
-  btBoxShape slab(btVector3(100, 0.5f, 100));
-  btTransform pose;
-  pose.setIdentity();
-  pose.setOrigin(btVector3(0, -50.5f, 0));
-  btCollisionObject floor;
-  floor.setCollisionShape(&slab);
-  floor.setWorldTransform(pose);
-  world.dynamicsworld->addCollisionObject(&floor, GROUP_STATIC, STATIC_MASK);
-  heroine->cleartilt();
-  heroine->syncbody(D3DXVECTOR3(0, -50, -60), 0.7f, false, false);
-  heroine->desiredyaw = 0.7f;
-  heroine->placebody();
+  floorbelow();
+  standat(D3DXVECTOR3(0, -50, -60), 0.7f);
   enter("idle");
   for (int frame = 0; frame < 10; ++frame) world.update(frametime);
   const D3DXVECTOR3 start = heroine->position;
@@ -275,7 +279,6 @@ TEST_F(HeroineOnFoot, AGroundSlamMovesHerByTheUnburyRootMotionOnce) {
   ASSERT_GT(D3DXVec3Length(&rooted), 0.1f);
   EXPECT_NEAR(moved.x, rooted.x, 0.1f * D3DXVec3Length(&rooted));
   EXPECT_NEAR(moved.z, rooted.z, 0.1f * D3DXVec3Length(&rooted));
-  world.dynamicsworld->removeCollisionObject(&floor);
 }
 
 TEST_F(HeroineOnFoot, StoppingGoesToTheCombatStanceWhileAnEnemyFights) {
