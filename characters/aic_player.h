@@ -150,8 +150,7 @@ class aic_player : public aicontroller {
   // arithmetic keeps every millisecond and stays right across the clock's
   // wrap after 49.7 days.
   static uint32_t now();
-  static uint32_t elapsed(uint32_t since) { return now() - since; }
-  static bool elapsed(uint32_t since, uint32_t ms) { return elapsed(since) >= ms; }
+  static bool elapsed(uint32_t since, uint32_t ms) { return now() - since >= ms; }
   // Input; no input manager reads as nothing held.
   bool pressed(int action) const;
   bool held(int action) const;

@@ -80,11 +80,14 @@ void Player::revive() {
     charactercontroller->m_canJump = true;
     charactercontroller->m_doubleJumpAllowed = true;
   }
-  // She comes back on foot, whatever form she was in.
+  // She comes back on foot, whatever form she was in, without the dust of
+  // moving underground.
   if (!walking || !inwalkingbody()) {
     cleartilt();
     towalkingform();
     walking = true;
+    for (const char* name : {"Ketrel_walk_buried", "Ketrel_buried_polen"})
+      if (TParticleSystem* dust = geteffect(name)) dust->emitting = false;
   }
   changestate("idle");
   velocity = D3DXVECTOR3(0, 0, 0);

@@ -325,6 +325,8 @@ TEST_F(HeroineBuried, HerWalkingCapsuleStandsOnTheFloorAtHerFeet) {
 TEST_F(HeroineBuried, RevivalWhileBuriedBringsHerUpOnFoot) {
   buryat(D3DXVECTOR3(0, 1, 2), 0, wall);
   ASSERT_NEAR(heroine->up.z, -1, 1e-4);
+  enter("walkburied");
+  ASSERT_TRUE(heroine->geteffect("Ketrel_walk_buried")->emitting);
   world.savegame.save(D3DXVECTOR3(1, 0, -1), 0.5f, 100, 100, 0);
   heroine->revive();
   EXPECT_EQ(controller->getstate(), "idle");
@@ -334,6 +336,8 @@ TEST_F(HeroineBuried, RevivalWhileBuriedBringsHerUpOnFoot) {
   EXPECT_EQ(heroine->currentmodel, heroine->primarymodel.get());
   expectnear(heroine->up, D3DXVECTOR3(0, 1, 0));
   expectnear(heroine->position, D3DXVECTOR3(1, 0, -1));
+  EXPECT_FALSE(heroine->geteffect("Ketrel_walk_buried")->emitting);
+  EXPECT_FALSE(heroine->geteffect("Ketrel_buried_polen")->emitting);
   // The character controller moves her again.
   standing();
   update({ACTION_FORWARD});
