@@ -127,12 +127,7 @@ void CGameWorld::createheroine() {
   heroine->setaicontroller(new aic_player());
   heroine->init();
   heroine->setpose(D3DXVECTOR3(0, 0, 0), 0, false, false);
-  if (heroine->body) {
-    btTransform pose;
-    pose.setIdentity();
-    pose.setOrigin(btVector3(heroine->position.x, heroine->position.y, heroine->position.z));
-    heroine->body->setWorldTransform(pose);
-  }
+  heroine->placebody();
 }
 
 void CGameWorld::resettriggers() {

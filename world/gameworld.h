@@ -54,6 +54,9 @@ struct TSpawnPoint;
 
 class CGameWorld {
  public:
+  // The fixed step, in seconds, in which the physics world moves.
+  static constexpr float physicsstep = 1.0f / 60;
+
   static CGameWorld& getinstance();
   ~CGameWorld();
 

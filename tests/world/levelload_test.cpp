@@ -87,7 +87,8 @@ TEST_F(LevelLoad, BuildsThePhysicsWorldTheLevelNeeds) {
   EXPECT_TRUE(world.heroine->body->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT);
   EXPECT_EQ(world.heroine->body->getBroadphaseHandle()->m_collisionFilterGroup, 32);
   EXPECT_EQ(world.heroine->body->getBroadphaseHandle()->m_collisionFilterMask, 39);
-  EXPECT_EQ(world.heroine->body->getWorldTransform().getOrigin(), btVector3(0, 0, 0));
+  // Her capsule stands on the floor at her feet.
+  EXPECT_EQ(world.heroine->body->getWorldTransform().getOrigin(), btVector3(0, 0.85f, 0));
 }
 
 TEST_F(LevelLoad, StartsFromTheDefaultLookAndSwitches) {
