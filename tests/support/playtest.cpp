@@ -38,6 +38,11 @@ CallLog& drawlog() {
   return log;
 }
 
+HWND& gamewindowhandle() {
+  static HWND handle = nullptr;
+  return handle;
+}
+
 void opendrawing(bool window) {
   static bool opened = false;
   if (opened) return;
@@ -54,6 +59,7 @@ void opendrawing(bool window) {
   RegisterClassExA(&wc);
   HWND handle = CreateWindowExA(WS_EX_APPWINDOW, "D3D Tutorial", "Mossvale", WS_OVERLAPPEDWINDOW, 0, 0,
                                 gameparams.width, gameparams.height, nullptr, nullptr, nullptr, nullptr);
+  gamewindowhandle() = handle;
   if (handle) createdevice(handle);
 }
 
@@ -121,6 +127,8 @@ void PlayTest::applyinput() {
 }
 
 const CallLog& PlayTest::drawn() const { return drawlog(); }
+
+HWND PlayTest::gamewindow() { return gamewindowhandle(); }
 
 bool PlayTest::pass() {
   applyinput();
