@@ -98,3 +98,13 @@ TEST_F(DesktopRun, FullScreenWithoutAutoresHoversAndClicksNewGameWhereItIsDrawn)
   EXPECT_LT(picturedifference(picture(shot("2_loading")), whole, {{&texture("loading.dds"), whole, false}}), nearly)
       << "the click on new game leads to the loading screen";
 }
+
+TEST_F(DesktopRun, AutoresGivesTheWindowTheDesktopsClientArea) {
+  GameRunOptions options;
+  options.screen = desktopscreen;
+  options.windowfile = windowfile(false, true);
+  GameResult run = rungame("+1500 describe\n+500 close\n", options);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("client " + std::to_string(DW) + "x" + std::to_string(DH)), std::string::npos)
+      << run.output;
+}
