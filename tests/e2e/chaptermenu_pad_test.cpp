@@ -21,6 +21,7 @@ class PadOverThePointer : public WindowedPlay {
   void SetUp() override {
     WindowedPlay::SetUp();
     ASSERT_NE(PlayTest::gamewindow(), nullptr);
+    // Shown, so that the pointer's warps reach the window as its motions do.
     ShowWindow(PlayTest::gamewindow(), SW_SHOWDEFAULT);
     testing_setcursor(false);
   }
