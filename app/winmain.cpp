@@ -58,6 +58,15 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+void applyautores(GameParams& params) {
+  if (!params.autores) return;
+  RECT desktop;
+  if (GetWindowRect(GetDesktopWindow(), &desktop)) {
+    params.width = desktop.right - desktop.left;
+    params.height = desktop.bottom - desktop.top;
+  }
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   {
     GameParamsReader reader(".\\data\\config\\");
@@ -76,13 +85,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   MainLoop loop;
 
-  if (gameparams.autores) {
-    RECT desktop;
-    if (GetWindowRect(GetDesktopWindow(), &desktop)) {
-      gameparams.width = desktop.right - desktop.left;
-      gameparams.height = desktop.bottom - desktop.top;
-    }
-  }
+  applyautores(gameparams);
 
   HWND window = CreateWindowExA(WS_EX_APPWINDOW, windowClassName, "Mossvale", WS_OVERLAPPEDWINDOW, 0,
                                 0, gameparams.width, gameparams.height, nullptr, nullptr, instance,

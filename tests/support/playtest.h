@@ -96,6 +96,8 @@ class PlayTest {
   CInputManager& input() const;
   // The device calls of the last frame, with the recording device.
   const CallLog& drawn() const;
+  // The game window, with Options::window (null otherwise).
+  static HWND gamewindow();
 
   PlayScript script;
   const Options options;
