@@ -158,7 +158,7 @@ bool CGameWorld::isrunning() const {
 }
 
 void CGameWorld::addtophysics(btCollisionObject* body, int group, int mask) {
-  if (!body) return;
+  if (!body || body->getBroadphaseHandle() || !dynamicsworld) return;
   if (btRigidBody* rigid = btRigidBody::upcast(body))
     dynamicsworld->addRigidBody(rigid, group, mask);
   else
@@ -166,7 +166,7 @@ void CGameWorld::addtophysics(btCollisionObject* body, int group, int mask) {
 }
 
 void CGameWorld::removefromphysics(btCollisionObject* body) {
-  if (!body || !body->getBroadphaseHandle()) return;
+  if (!body || !body->getBroadphaseHandle() || !dynamicsworld) return;
   if (btRigidBody* rigid = btRigidBody::upcast(body))
     dynamicsworld->removeRigidBody(rigid);
   else
