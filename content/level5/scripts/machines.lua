@@ -15,6 +15,8 @@ function OnEnterVoll5_machines()
     -- The cart rides its rail back and forth for ever and waits 1.5 s at the
     -- middle knot (waypoint 0 is the rail's second knot).
     settracker("l5_cart", "l5_cart_rail", -1, false)
+    -- The rail has no speed of its own: 2 units a second from its first knot on.
+    changewptspeed("l5_cart_rail", -1, 2)
     changewptwait("l5_cart_rail", 0, 1500)
     command("l5_cart", "start")
   end
