@@ -1,7 +1,8 @@
 // The tracker controller. Along a path it heads straight for the current knot
 // (spinning steadily) until one step would pass it, then waits the knot's wait
 // in "nextwpt" and takes the next knot; with turn set it steers toward the
-// knot instead and never arrives by itself. An empty or finished path stops.
+// knot instead and never arrives by itself. An empty or finished path stops;
+// a path without a speed holds the object.
 #include "mechanisms/aic_tracker.h"
 
 #include "platform/timer.h"
@@ -67,6 +68,9 @@ void aic_tracker::followpath() {
   }
   const D3DXVECTOR3 p = object->position;
   const float step = dt * path->getcurrentspeed();
+  // A path that has no speed yet (a scene's path until a script gives one)
+  // holds the object where it is, instead of driving it away from the knot.
+  if (!(step > 0)) return;
   const float turnstep = dt * path->getcurrentrotspeed();
   const D3DXVECTOR3 knot = path->getcurrentknot();
   if (turn) {

@@ -1,9 +1,10 @@
 // The bindings of the objects', controllers', trackers' and triggers' script
-// functions; settracker's three kinds are told apart by their arguments.
-#include "scripting/scriptbindings.h"
-#include "scripting/scriptfunctions_objects.h"
+// functions; settracker's three kinds are told apart by their arguments. The
+// objects they return reach Lua as their classes, which needs their whole types.
 #include "characters/minion.h"
 #include "characters/player.h"
+#include "scripting/scriptbindings.h"
+#include "scripting/scriptfunctions_objects.h"
 #include "world/controllableobject.h"
 #include "world/logicbox.h"
 #include "world/logicobj.h"

@@ -73,6 +73,19 @@ TEST_F(TrackerController, AnEmptyPathStopsInsteadOfHeadingForTheEndMarker) {
   EXPECT_EQ(controllable("cart")->position, D3DXVECTOR3(1, 2, 3));
 }
 
+TEST_F(TrackerController, APathWithoutASpeedHoldsTheObjectInsteadOfDrivingItAway) {
+  loadscene(std::string(rail()) + placed("cart", 0, 0, 1));
+  scriptfunctions::settrackerpath("cart", "rail", 1, false);
+  controllable("cart")->changestate("start");
+  run("cart", 10, 0.1f);
+  EXPECT_EQ(controllable("cart")->position, D3DXVECTOR3(0, 0, 1));
+  EXPECT_EQ(controllable("cart")->getstate(), "start");
+  // Given a speed, it sets off.
+  path("rail")->setknotspeed(0, 1);
+  run("cart", 2, 0.1f);
+  EXPECT_NE(controllable("cart")->position, D3DXVECTOR3(0, 0, 1));
+}
+
 TEST_F(TrackerController, APointTargetAlternatesBetweenTheDestinationAndHome) {
   loadscene(placed("marker", 1, 2, 3));
   scriptfunctions::settrackerpoint("marker", D3DXVECTOR3(7, 8, 9), 0, false);
