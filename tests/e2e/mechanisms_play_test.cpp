@@ -1,5 +1,6 @@
 // The mechanisms in the running game on the sample levels: every controller
-// element of the built types gets its controller and finds its sub-objects;
+// element is reported as it loads, and those of the built types get their
+// controllers and find their sub-objects;
 // level 5's workshop and its cart start when she walks in; level 4's blades
 // sweep and cut; level 1's lever turns at her kick and runs its function.
 #include <gtest/gtest.h>
@@ -68,12 +69,25 @@ class MechanismsPlay : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(MechanismsPlay, EveryLevelGivesEachElementOfTheBuiltTypesItsControllerWithEverySubObject) {
+TEST_F(MechanismsPlay, EveryLevelReportsEachControllerElementAndGivesTheBuiltTypesTheirControllersWithEverySubObject) {
   CConsole& console = CConsole::getinstance();
+  std::vector<TConsoleLine> printed;
+  console.onprint = [&printed](const TConsoleLine& line) { printed.push_back(line); };
   for (int level = 1; level <= 6; ++level) {
+    printed.clear();
     enter(level);
     const auto elements = controllerelements(level);
     ASSERT_FALSE(elements.empty()) << level;
+    // The load's lines of the factory: green for the built types, red for the types still to come.
+    std::vector<std::string> expected, factorylines;
+    for (const auto& [name, type] : elements)
+      expected.push_back(BUILT.count(type) ? "g <OK> Controller type '" + type + "' assigned to object '" + name + "'"
+                                           : "r <FAILED> Controller type '" + type + "' not found");
+    for (const TConsoleLine& line : printed)
+      if (line.text.find("Controller type") != std::string::npos)
+        factorylines.push_back((line.g == 255 && line.r == 0 ? "g " : line.r == 255 && line.g == 0 ? "r " : "? ") +
+                               line.text);
+    EXPECT_EQ(factorylines, expected) << level;
     if (!console.isopen()) console.toggle();
     for (const auto& [name, type] : elements) {
       ControllableObject* object = controllable(name);
@@ -89,6 +103,7 @@ TEST_F(MechanismsPlay, EveryLevelGivesEachElementOfTheBuiltTypesItsControllerWit
     console.toggle();
     play.run(5);
   }
+  console.onprint = nullptr;
 }
 
 TEST_F(MechanismsPlay, LevelFivesWorkshopAndItsCartStartWhenSheWalksIn) {
