@@ -1,8 +1,6 @@
-// The mechanisms in the running game on the sample levels: every controller
-// element is reported as it loads, and those of the built types get their
-// controllers and find their sub-objects;
-// level 5's workshop and its cart start when she walks in; level 4's blades
-// sweep and cut; level 1's lever turns at her kick and runs its function.
+// The mechanisms in the running game on the sample levels: each controller
+// element's load line, the built types' controllers and sub-objects, level 5's
+// workshop and cart, level 4's blades and level 1's lever.
 #include <gtest/gtest.h>
 
 #include <cmath>
