@@ -73,6 +73,11 @@ class CGameWorld {
   // A rigid body of that mass (inertia from the shape unless the mass is 0)
   // at the pose, not yet in the physics world; the caller owns it.
   btRigidBody* createrigidbody(float mass, const btTransform& pose, btCollisionShape* shape);
+  // A body into the physics world with its group and mask, as a rigid body
+  // when it is one, unless it is in it already; and out of it again only when
+  // it is in it (a hidden object's is not).
+  void addtophysics(btCollisionObject* body, int group, int mask);
+  void removefromphysics(btCollisionObject* body);
   // Adds minion index's body, when it has one and it is not in the physics
   // world yet, to the physics world as a character.
   void addminionbody(int index);
@@ -191,11 +196,6 @@ class CGameWorld {
   }
   void createphysics();
   void destroyphysics();
-  // A body into the physics world with its group and mask, as a rigid body
-  // when it is one, unless it is in it already; and out of it again only when
-  // it is in it (a hidden object's is not).
-  void addtophysics(btCollisionObject* body, int group, int mask);
-  void removefromphysics(btCollisionObject* body);
   void createheroine();
   void resettriggers();
   Minion* makeminion(TSpawnPoint& spawn);
