@@ -3,6 +3,10 @@
 // colour-corrected quads of "HUDTech" (the bars "HUDBarTech") in screen units.
 #include "render/hudmanager.h"
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+
 #include "app/gsengine.h"       // the level being played, for the meter
 #include "app/inputmanager.h"   // pad mode picks the pad images
 #include "app/statemanager.h"   // the effect the colour-corrected quads draw with
