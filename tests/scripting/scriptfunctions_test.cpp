@@ -298,12 +298,12 @@ TEST_F(ScriptFunctions, HudLayersAndTips) {
 
   hud.tipindex = 2;
   run("addtips('combat')");
-  EXPECT_EQ(hud.tipcount, 9);
+  EXPECT_EQ(hud.tipcount(), 9);
   EXPECT_EQ(hud.tipindex, 4) << "the first combat tip is shown next";
   run("addtips('combat') addtips('Combat') addtips('')");
-  EXPECT_EQ(hud.tipcount, 9) << "each kind once, and only the four kinds";
+  EXPECT_EQ(hud.tipcount(), 9) << "each kind once, and only the four kinds";
   run("addtips('lever') addtips('flower') addtips('other')");
-  EXPECT_EQ(hud.tipcount, 12);
+  EXPECT_EQ(hud.tipcount(), 12);
   EXPECT_TRUE(hud.addedlever && hud.addedflower && hud.addedother && hud.addedcombat);
 }
 
