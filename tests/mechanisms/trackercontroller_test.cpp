@@ -3,6 +3,7 @@
 // path that is empty or has ended.
 #include "mechanisms/aic_tracker.h"
 #include "scripting/scriptfunctions_objects.h"
+#include "scripting/scriptmanager.h"
 #include "tests/mechanisms/mechanismfixture.h"
 #include "world/tracker.h"
 
@@ -75,6 +76,10 @@ TEST_F(TrackerController, AnEmptyPathStopsInsteadOfHeadingForTheEndMarker) {
 
 TEST_F(TrackerController, APathWithoutASpeedHoldsTheObjectInsteadOfDrivingItAway) {
   loadscene(std::string(rail()) + placed("cart", 0, 0, 1));
+  // A named path starts without a speed (-1); scene paths start at the default.
+  auto* unpaced = new TTracker("rail");
+  for (const D3DXVECTOR3& knot : {D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 4), D3DXVECTOR3(4, 0, 4)}) unpaced->addknot(knot);
+  CScriptManager::getinstance().addtracker(unpaced);
   scriptfunctions::settrackerpath("cart", "rail", 1, false);
   controllable("cart")->changestate("start");
   run("cart", 10, 0.1f);
