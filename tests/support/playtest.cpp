@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "core/combatparams.h"
 #include "core/gameparams.h"
+#include "core/gameparamsreader.h"
 #include "app/inputmanager.h"
 #include "app/winmain.h"
 #include "platform/testing/clock.h"
@@ -88,6 +90,8 @@ PlayTest::PlayTest(const Options& chosen) : options(chosen) {
   testing_setpad(nullptr);
   GSEngine::getinstance().testmanager = nullptr;
   opendrawing(options.window);
+  // The enemies' tuning and animation map, read at start-up as the program does.
+  combatparams = GameParamsReader(".\\data\\config\\").load().second;
   CStateManager& game = manager();
   // The mouse rests at the centre, so it turns nothing unless a test moves it.
   testing_setcursor(true, game.cursor[0], game.cursor[1]);
