@@ -2,13 +2,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <initializer_list>
-
 #include "characters/aic_player.h"
 #include "characters/calmixer.h"
 #include "characters/combatcensus.h"
 #include "characters/minion.h"
 #include "characters/player.h"
+#include "characters/statenames.h"
 #include "core/combatparams.h"
 #include "core/crand.h"
 #include "platform/timer.h"
@@ -16,16 +15,6 @@
 #include "world/gameworld.h"
 
 namespace {
-
-bool isin(const std::string& state, std::initializer_list<const char*> names) {
-  for (const char* name : names)
-    if (state == name) return true;
-  return false;
-}
-
-bool iscounterfly(const std::string& state) {
-  return isin(state, {"counterflylongfront", "counterflylongback", "counterflyshortfront", "counterflyshortback"});
-}
 
 // The special gauge rewards of the reactions to her blows.
 constexpr float rewards[8] = {5, 0, 2, 12, 7, 18, 8, 25};
@@ -84,7 +73,7 @@ void aic_minion::changestate(std::string state) {
   CSoundManager& sound = CSoundManager::getinstance();
   if (state == "celebratevictory")
     sound.playsound("minion_victory");
-  else if (isin(state, {"shorthit", "groundhit", "lighthit", "heavyhit"}))
+  else if (isstatein(state, {"shorthit", "groundhit", "lighthit", "heavyhit"}))
     sound.playsound("minion_hit_miss");
   playstateanimation(state);
   generalentry(state, left);
@@ -105,22 +94,22 @@ void aic_minion::playstateanimation(const std::string& state) {
   const std::string previousanim = currentanim;
   currentanim = animationof(state);
   if (currentanim == previousanim) return;
-  if (!previousanim.empty() && !isin(previousanim, {"processimpact", "recieveairfloatinghit"}) &&
-      !iscounterfly(previousanim) && state != "dead") {
+  if (!previousanim.empty() && !isstatein(previousanim, {"processimpact", "recieveairfloatinghit"}) &&
+      !iscounterflystate(previousanim) && state != "dead") {
     minion.stopaction(previousanim);
     minion.clearcycle(previousanim);
   }
-  if (isin(state, {"statue", "idle", "wander", "faceplayer", "chaseplayer", "gotoattack", "gotowait", "orbitright",
+  if (isstatein(state, {"statue", "idle", "wander", "faceplayer", "chaseplayer", "gotoattack", "gotowait", "orbitright",
                    "orbitleft", "combatidle", "seekburiedplayer"}) ||
-      iscounterfly(state)) {
+      iscounterflystate(state)) {
     if (!currentanim.empty()) minion.blendcycle(currentanim);
     return;
   }
   const Player* her = heroine();
   const bool infront = her && minion.isinfront(her->position);
-  if (isin(state, {"recievehit", "recievesecondhit"})) {
+  if (isstatein(state, {"recievehit", "recievesecondhit"})) {
     if (!infront) currentanim = animationof("recievebackhit");
-  } else if (isin(state, {"recieveknockdown", "deathknockdown"})) {
+  } else if (isstatein(state, {"recieveknockdown", "deathknockdown"})) {
     if (crand() % 2 == 0) {
       currentanim = animationof(state + "2");
       spinpending = true;
@@ -129,20 +118,20 @@ void aic_minion::playstateanimation(const std::string& state) {
     if (!infront) currentanim = animationof("recieveknockdownfallbackin");
   } else if (state == "recieveknockdownfallout") {
     if (!infront) currentanim = animationof("recieveknockdownfallbackout");
-  } else if (isin(state, {"dead", "processimpact", "processcounter", "disappear", "clippingdecorator"})) {
+  } else if (isstatein(state, {"dead", "processimpact", "processcounter", "disappear", "clippingdecorator"})) {
     return;
   }
   if (!currentanim.empty()) minion.executeaction(currentanim, true);
 }
 
 void aic_minion::generalentry(const std::string& state, const std::string& left) {
-  if (iscounterfly(left)) {
+  if (iscounterflystate(left)) {
     restorebody();
     CGameWorld& world = CGameWorld::getinstance();
     world.roomcenter = world.savedroomcenter;
   }
   Minion& minion = agent();
-  if (!isin(state, {"prepareshorthit", "preparelighthit", "prepareheavyhit", "statue", "wakeup", "celebratevictory"}) &&
+  if (!isstatein(state, {"prepareshorthit", "preparelighthit", "prepareheavyhit", "statue", "wakeup", "celebratevictory"}) &&
       minion.currentmodel)
     minion.currentmodel->setSkin("standard");
 }

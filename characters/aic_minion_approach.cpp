@@ -3,12 +3,12 @@
 // while she is buried, closing to its attack distance, waiting its turn,
 // circling her and taunting her; with the decisions between them.
 #include <cmath>
-#include <initializer_list>
 
 #include "characters/aic_minion.h"
 #include "characters/combatcensus.h"
 #include "characters/minion.h"
 #include "characters/player.h"
+#include "characters/statenames.h"
 #include "core/crand.h"
 #include "sound/soundmanager.h"
 #include "world/gameworld.h"
@@ -45,12 +45,6 @@ constexpr float roomcentrenear = 7;
 // The wait keeps three times its distance when more than this many are engaged.
 constexpr int crowdedwait = 3;
 
-bool isin(const std::string& state, std::initializer_list<const char*> names) {
-  for (const char* name : names)
-    if (state == name) return true;
-  return false;
-}
-
 // The unsigned angle between two vectors; 0 when either has no length.
 float anglebetween(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
   const float la = D3DXVec3Length(&a), lb = D3DXVec3Length(&b);
@@ -79,7 +73,7 @@ void aic_minion::registerapproachstates() {
 }
 
 void aic_minion::approachentry(const std::string& state, const std::string& left) {
-  if (isin(state, {"orbitleft", "orbitright"})) {
+  if (isstatein(state, {"orbitleft", "orbitright"})) {
     // An orbit interrupted by a chase resumes its sweep.
     if (left != "chaseplayer") orbittravelled = 0;
   } else if (state == "gotoattack") {
@@ -152,10 +146,10 @@ void aic_minion::attackhub() {
 
 bool aic_minion::playercanbehit() const {
   const std::string state = heroinestate();
-  if (isin(state, {"idle", "combatidle", "walk", "turning", "landingv", "landingf", "landinghard", "counter",
+  if (isstatein(state, {"idle", "combatidle", "walk", "turning", "landingv", "landingf", "landinghard", "counter",
                    "airpunishin", "airpunishout"}))
     return true;
-  return isin(state, {"attackin", "attackmid", "attackout"}) && crand() % 4 == 0;
+  return isstatein(state, {"attackin", "attackmid", "attackout"}) && crand() % 4 == 0;
 }
 
 void aic_minion::chooseattack() {
@@ -269,7 +263,7 @@ void aic_minion::chaseplayer() {
   const D3DXVECTOR3 her = heroineposition();
   if (agent().isnear(her, contactradius)) {
     const std::string left = previousstate();
-    if (isin(left, {"orbitleft", "orbitright"}))
+    if (isstatein(left, {"orbitleft", "orbitright"}))
       changestate(left);
     else
       engage();

@@ -1,19 +1,13 @@
 #include "characters/combatcensus.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "characters/minion.h"
 #include "characters/player.h"
+#include "characters/statenames.h"
 #include "world/gameworld.h"
 
 namespace {
-
-bool isin(const std::string& state, std::initializer_list<const char*> names) {
-  for (const char* name : names)
-    if (state == name) return true;
-  return false;
-}
 
 // A quarter turn, as single precision.
 constexpr float quarterturn = 1.5707964f;
@@ -55,7 +49,7 @@ int CCombatCensus::countattackers() const {
 
 bool CCombatCensus::anyincombat() const {
   for (const auto& record : records)
-    if (isin(record.second.state,
+    if (isstatein(record.second.state,
              {"faceplayer",
               "chaseplayer",
               "gotoattack",
@@ -101,7 +95,7 @@ bool CCombatCensus::anyincombat() const {
 int CCombatCensus::countengaged() const {
   int n = 0;
   for (const Minion* minion : CGameWorld::getinstance().minions)
-    if (!isin(minion->getstate(), {"statue", "counterflylongfront", "counterflylongback", "counterflyshortfront",
+    if (!isstatein(minion->getstate(), {"statue", "counterflylongfront", "counterflylongback", "counterflyshortfront",
                                    "counterflyshortback", "gotowait", "idle", "wander", "rest"}))
       ++n;
   return n;
@@ -124,7 +118,7 @@ float CCombatCensus::orbitangle(int32_t id) const {
 int32_t CCombatCensus::activebossid() const {
   for (const Minion* minion : CGameWorld::getinstance().minions) {
     if (!minion->boss) continue;
-    if (isin(minion->getstate(), {"disabled", "idle", "wander", "dead"})) return -1;
+    if (isstatein(minion->getstate(), {"disabled", "idle", "wander", "dead"})) return -1;
     return minion->getid();
   }
   return -1;

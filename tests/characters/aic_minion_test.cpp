@@ -221,4 +221,26 @@ TEST_F(MinionController, AMinionWithoutAPathIdlesInsteadOfWanderingAndSearchesOn
   EXPECT_LT(c->searchduration, 8000);
 }
 
+TEST_F(MinionController, LeavingAFlightRestoresTheBodyOnceAndTheRoomCentre) {
+  Minion* minion = spawn(D3DXVECTOR3(0, 0, 5));
+  const int bodies = world.dynamicsworld->getNumCollisionObjects();
+  world.savedroomcenter = D3DXVECTOR3(1, 2, 3);
+  world.roomcenter = D3DXVECTOR3(7, 7, 7);
+  // Still in the physics world: nothing is added twice.
+  minion->changestate("counterflylongfront");
+  minion->changestate("idle");
+  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), bodies);
+  EXPECT_EQ(world.roomcenter, D3DXVECTOR3(1, 2, 3));
+  // Taken out during the flight: back as a collision object of group 2 meeting every group but 2.
+  minion->changestate("counterflyshortback");
+  minion->removebodyfromphysics();
+  minion->removebodyfromphysics();
+  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), bodies - 1);
+  minion->changestate("getup");
+  ASSERT_TRUE(minion->bodyinphysics());
+  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), bodies);
+  EXPECT_EQ(minion->body->getBroadphaseHandle()->m_collisionFilterGroup, 2);
+  EXPECT_EQ(minion->body->getBroadphaseHandle()->m_collisionFilterMask, ~2);
+}
+
 }  // namespace
