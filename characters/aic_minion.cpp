@@ -99,27 +99,37 @@ void aic_minion::playstateanimation(const std::string& state) {
     minion.stopaction(previousanim);
     minion.clearcycle(previousanim);
   }
-  if (isstatein(state, {"statue", "idle", "wander", "faceplayer", "chaseplayer", "gotoattack", "gotowait", "orbitright",
-                   "orbitleft", "combatidle", "seekburiedplayer"}) ||
+  if (isstatein(state, {"statue", "idle", "wander", "faceplayer", "chaseplayer", "gotoattack", "gotowait",
+                        "orbitright", "orbitleft", "combatidle", "seekburiedplayer"}) ||
       iscounterflystate(state)) {
     if (!currentanim.empty()) minion.blendcycle(currentanim);
     return;
   }
-  const Player* her = heroine();
-  const bool infront = her && minion.isinfront(her->position);
-  if (isstatein(state, {"recievehit", "recievesecondhit"})) {
-    if (!infront) currentanim = animationof("recievebackhit");
-  } else if (isstatein(state, {"recieveknockdown", "deathknockdown"})) {
-    if (crand() % 2 == 0) {
+  if (isstatein(state, {"dead", "processimpact", "processcounter", "disappear", "clippingdecorator"})) return;
+  // The one-shots with a variant: the heroine behind the minion, or one draw in two.
+  struct TVariant {
+    const char* state;
+    // The state whose animation plays instead; null: the state's name followed by "2".
+    const char* instead;
+    bool whenbehind;
+  };
+  static const TVariant variants[] = {
+      {"recievehit", "recievebackhit", true},
+      {"recievesecondhit", "recievebackhit", true},
+      {"recieveknockdown", nullptr, false},
+      {"deathknockdown", nullptr, false},
+      {"recieveknockdownfallin", "recieveknockdownfallbackin", true},
+      {"recieveknockdownfallout", "recieveknockdownfallbackout", true},
+  };
+  for (const TVariant& v : variants) {
+    if (state != v.state) continue;
+    if (v.whenbehind) {
+      const Player* her = heroine();
+      if (!(her && minion.isinfront(her->position))) currentanim = animationof(v.instead);
+    } else if (crand() % 2 == 0) {
       currentanim = animationof(state + "2");
       spinpending = true;
     }
-  } else if (state == "recieveknockdownfallin") {
-    if (!infront) currentanim = animationof("recieveknockdownfallbackin");
-  } else if (state == "recieveknockdownfallout") {
-    if (!infront) currentanim = animationof("recieveknockdownfallbackout");
-  } else if (isstatein(state, {"dead", "processimpact", "processcounter", "disappear", "clippingdecorator"})) {
-    return;
   }
   if (!currentanim.empty()) minion.executeaction(currentanim, true);
 }
