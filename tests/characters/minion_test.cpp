@@ -41,6 +41,45 @@ TEST_F(Minions, AreNamedByTheirIdAndCarryTheTwentyFourEffectsOfTheTable) {
   EXPECT_TRUE(minion->glowon);
 }
 
+TEST_F(Minions, PlaceTheirEffectsOnTheirBonesEveryFrame) {
+  // Before init there are no systems: effect operations skip them.
+  Minion bare(3);
+  bare.restarteffect("_vapor");
+  bare.stopeffect("_death1");
+  EXPECT_EQ(bare.effect("_vapor"), nullptr);
+
+  Minion* minion = spawn(D3DXVECTOR3(2, 0, 5), 3.14159265f / 2);  // facing +x
+  TParticleSystem* wave = minion->effect("_float_wave");
+  wave->origin = D3DXVECTOR3(0, 0, 0);
+  minion->currentmodel->update(frametime);
+  minion->update(frametime);
+  const D3DXVECTOR3 P = minion->position, F = minion->front, U = minion->up;
+  struct Case {
+    const char* suffix;
+    D3DXVECTOR3 origin;
+  };
+  const Case cases[] = {
+      {"_vapor", minion->getboneposition("Bip03 Neck")},
+      {"_hit_punch", minion->getboneposition("Bip03 Spine1") + 1.5f * F},
+      {"_hit_ground", P + 2 * F + 0.25f * U},
+      {"_hit_ground2", P + 2 * F + 0.15f * U},
+      {"_float_magic", minion->getboneposition("minion") - U},
+      {"_death1", minion->getboneposition("Bip03 Spine")},
+      {"_death5", minion->getboneposition("Bip03 Spine") + 2 * U},
+      {"_float_wave", minion->getboneposition("minion")},
+  };
+  for (const Case& c : cases) {
+    const D3DXVECTOR3 at = minion->effect(c.suffix)->origin;
+    EXPECT_NEAR(at.x, c.origin.x, 1e-4) << c.suffix;
+    EXPECT_NEAR(at.y, c.origin.y, 1e-4) << c.suffix;
+    EXPECT_NEAR(at.z, c.origin.z, 1e-4) << c.suffix;
+  }
+  EXPECT_NEAR(minion->effect("_hit_kick")->direction.x, 1, 1e-4);
+  EXPECT_NEAR(minion->effect("_float_magic")->direction.y, 1, 1e-4);
+  EXPECT_NEAR(minion->effect("_damage_wall")->axis.x, 1, 1e-4);
+  EXPECT_NE(minion->getboneposition("Bip03 Neck"), P) << "the skeleton has the bone";
+}
+
 TEST_F(Minions, TakeHitsAndImpactsByTheTableAndTheBossGivesWayToNoneOfThem) {
   testing_recordaudio(true);
   struct Case {
