@@ -133,6 +133,12 @@ TEST_F(MinionController, PlaysTheStatesAnimationsWithTheirVariants) {
   minion->changestate("getup");
   minion->changestate("dead");
   EXPECT_EQ(actions(minion).front(), "get_up");
+  // A state the map lacks plays nothing and adds nothing to the shared map.
+  const size_t mapped = combatparams.animations.size();
+  ASSERT_EQ(combatparams.animations.count("clippingdecorator"), 0u);
+  minion->changestate("clippingdecorator");
+  EXPECT_EQ(c->currentanim, "");
+  EXPECT_EQ(combatparams.animations.size(), mapped);
 }
 
 TEST_F(MinionController, PushesMinionsOneApartAwayFromEachOtherButNotInFlight) {
