@@ -6,6 +6,7 @@
 #include "app/inputmanager.h"
 #include "app/mainloop.h"
 #include "app/statemanager.h"
+#include "characters/combatcensus.h"
 #include "platform/timer.h"
 #include "platform/tweakbar.h"
 #include "render/device.h"
@@ -19,9 +20,9 @@ namespace {
 const char* const windowClassName = "D3D Tutorial";
 
 // Created before the entry runs, in this order, so that they are destroyed
-// after everything created later. The combat census joins them, between the
-// two, with the issue that builds it.
+// after everything created later.
 CConsole& consoleInstance = CConsole::getinstance();
+CCombatCensus& combatCensusInstance = CCombatCensus::getinstance();
 CScriptManager& scriptManagerInstance = CScriptManager::getinstance();
 CConsole* const consoleForWindow = &consoleInstance;
 

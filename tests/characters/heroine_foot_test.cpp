@@ -17,10 +17,17 @@ namespace {
 
 constexpr float pi = 3.14159265f;
 
+// An enemy's record in the census: one chasing her, or none at all.
+void setfighting(bool fighting) {
+  CCombatCensus& census = CCombatCensus::getinstance();
+  census.clear();
+  if (fighting) census.update(1, D3DXVECTOR3(0, 0, 3), 0, "chaseplayer");
+}
+
 class HeroineOnFoot : public HeroineTest {
  protected:
   void TearDown() override {
-    CCombatCensus::getinstance().fighting = 0;
+    setfighting(false);
     if (slab) world.dynamicsworld->removeCollisionObject(&floor);
     HeroineTest::TearDown();
   }
@@ -60,7 +67,7 @@ TEST_F(HeroineOnFoot, FallsExactlyFiveHundredMillisecondsAfterLeavingTheGround) 
   for (const char* stance : {"idle", "combatidle", "walk"}) {
     SCOPED_TRACE(stance);
     enter(stance);
-    CCombatCensus::getinstance().fighting = std::string(stance) == "combatidle" ? 1 : 0;
+    setfighting(std::string(stance) == "combatidle");
     const std::vector<int> keys = std::string(stance) == "walk" ? std::vector<int>{ACTION_FORWARD} : std::vector<int>{};
     standing();
     update(keys);  // the last update on the ground
@@ -204,7 +211,7 @@ TEST_F(HeroineOnFoot, StandingOnTheGroundMakesHerJumpsWholeWhateverSheLandedIn) 
   update({ACTION_JUMP});
   update();
   ASSERT_FALSE(cc->m_canJump || cc->m_doubleJumpAllowed);
-  CCombatCensus::getinstance().fighting = 1;
+  setfighting(true);
   controller->changestate("combatidle");
   standing();
   update();
@@ -283,15 +290,15 @@ TEST_F(HeroineOnFoot, AGroundSlamMovesHerByTheUnburyRootMotionOnce) {
 
 TEST_F(HeroineOnFoot, StoppingGoesToTheCombatStanceWhileAnEnemyFights) {
   struct Case {
-    int fighting;
+    bool fighting;
     uint32_t sincecombat;
     const char* stance;
   };
-  const Case cases[] = {{1, 5000, "combatidle"}, {0, 1999, "combatidle"}, {0, 2000, "idle"}};
+  const Case cases[] = {{true, 5000, "combatidle"}, {false, 1999, "combatidle"}, {false, 2000, "idle"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sincecombat);
     enter("walk");
-    CCombatCensus::getinstance().fighting = c.fighting;
+    setfighting(c.fighting);
     controller->combattime = clock();
     standing();
     update({}, c.sincecombat);

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "core/combatparams.h"
 #include "core/gameparams.h"
+#include "core/gameparamsreader.h"
 #include "app/inputmanager.h"
 #include "app/winmain.h"
 #include "platform/testing/clock.h"
@@ -98,6 +100,8 @@ PlayTest::PlayTest(const Options& chosen) : options(chosen) {
   // moves the display's one pointer under the windows of the tests beside it.
   testing_setcursor(true, gameparams.width / 2, gameparams.height / 2);
   opendrawing(options.window);
+  // The enemies' tuning and animation map, read at start-up as the program does.
+  combatparams = GameParamsReader(".\\data\\config\\").load().second;
   CStateManager& game = manager();
   testing_setcursor(true, game.cursor[0], game.cursor[1]);
   savepath = std::string(MOSSVALE_BINARY_DIR) + "/playtest_" + std::to_string(getpid()) + ".xml";
