@@ -6,6 +6,7 @@
 #include "app/inputmanager.h"
 #include "app/mainloop.h"
 #include "app/statemanager.h"
+#include "characters/combatcensus.h"
 #include "platform/timer.h"
 #include "platform/tweakbar.h"
 #include "render/device.h"
@@ -19,9 +20,9 @@ namespace {
 const char* const windowClassName = "D3D Tutorial";
 
 // Created before the entry runs, in this order, so that they are destroyed
-// after everything created later. The combat census joins them, between the
-// two, with the issue that builds it.
+// after everything created later.
 CConsole& consoleInstance = CConsole::getinstance();
+CCombatCensus& combatCensusInstance = CCombatCensus::getinstance();
 CScriptManager& scriptManagerInstance = CScriptManager::getinstance();
 CConsole* const consoleForWindow = &consoleInstance;
 
@@ -58,6 +59,15 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+void applyautores(GameParams& params) {
+  if (!params.autores) return;
+  RECT desktop;
+  if (GetWindowRect(GetDesktopWindow(), &desktop)) {
+    params.width = desktop.right - desktop.left;
+    params.height = desktop.bottom - desktop.top;
+  }
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   {
     GameParamsReader reader(".\\data\\config\\");
@@ -76,13 +86,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   MainLoop loop;
 
-  if (gameparams.autores) {
-    RECT desktop;
-    if (GetWindowRect(GetDesktopWindow(), &desktop)) {
-      gameparams.width = desktop.right - desktop.left;
-      gameparams.height = desktop.bottom - desktop.top;
-    }
-  }
+  applyautores(gameparams);
 
   HWND window = CreateWindowExA(WS_EX_APPWINDOW, windowClassName, "Mossvale", WS_OVERLAPPEDWINDOW, 0,
                                 0, gameparams.width, gameparams.height, nullptr, nullptr, instance,

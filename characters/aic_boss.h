@@ -1,5 +1,5 @@
-// Placeholder for the boss controller, which the characters issue builds: the
-// minion controller's placeholder states, on a path run once.
+// Placeholder for the boss controller, which the boss's work builds: the
+// minion controller's states, on a path run once.
 #pragma once
 
 #include "characters/aic_minion.h"

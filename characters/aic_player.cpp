@@ -156,10 +156,29 @@ void aic_player::changestate(std::string state) {
     clearcycles();
     stopactions();
   }
+  if (inflight(left) && !inflight(state)) endflight();
   runentryactions(state, left);
   if (state != "evasion_in") effectoff("Ketrel_evasion_move");
   if (combostep != 0 && !isin(state, {"attackin", "attackmid", "attackout"})) combostep = 0;
   aicontroller::changestate(state);
+}
+
+bool aic_player::inflight(const std::string& state) {
+  return state == "buryteleport" || state == "teleporting";
+}
+
+// The flight hides her and keeps her walking body with the walking flag
+// clear. An arrival sets the flag again; a hit on the way leaves it clear, and
+// she goes on in her buried form.
+void aic_player::endflight() {
+  Player& agent = heroine();
+  agent.visible = true;
+  if (agent.walking) {
+    if (!agent.inwalkingbody()) agent.towalkingform();
+    return;
+  }
+  agent.toburiedform();
+  agent.placebody();
 }
 
 bool aic_player::isburiedstate() const {
@@ -323,7 +342,7 @@ Player& aic_player::heroine() const { return *static_cast<Player*>(getowner<CEnt
 
 mossvale::btKinematicCharacterController* aic_player::body() const { return heroine().getcharactercontroller(); }
 
-float aic_player::now() { return static_cast<float>(timeGetTime()); }
+uint32_t aic_player::now() { return timeGetTime(); }
 
 bool aic_player::pressed(int action) const {
   CInputManager* input = CGameWorld::getinstance().input;

@@ -12,6 +12,7 @@
 // (aic_player_combat.cpp).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ class aic_player : public aicontroller {
 
   bool isburiedstate() const;
   bool isteleportstate() const;
+  // The states of the teleport flight, in which she is hidden.
+  static bool inflight(const std::string& state);
   // The path "luawalk" follows; takes its first knot.
   void settracker(TTracker* path, int passes);
 
@@ -116,9 +119,10 @@ class aic_player : public aicontroller {
   float powerdownpenalty = 0;
   float powerdownamount = 0.875f;
   float pushdistance = 0;
-  float counterstart = 0;
-  float groundtime = 0;
-  float combattime = 0;
+  // Millisecond clock readings, compared through elapsed().
+  uint32_t counterstart = 0;
+  uint32_t groundtime = 0;
+  uint32_t combattime = 0;
   float targetyaw = 0;
   D3DXVECTOR3 burieddisplacement{0, 0, 0};
   bool upwardrequest = false;
@@ -142,7 +146,11 @@ class aic_player : public aicontroller {
   // The agent this controller drives.
   Player& heroine() const;
   mossvale::btKinematicCharacterController* body() const;
-  static float now();
+  // The millisecond clock, and the time since a reading of it: unsigned
+  // arithmetic keeps every millisecond and stays right across the clock's
+  // wrap after 49.7 days.
+  static uint32_t now();
+  static bool elapsed(uint32_t since, uint32_t ms) { return now() - since >= ms; }
   // Input; no input manager reads as nothing held.
   bool pressed(int action) const;
   bool held(int action) const;
@@ -237,6 +245,8 @@ class aic_player : public aicontroller {
   bool upwardattackrequest(uint32_t forbidden);
   // The end of her flight: she comes up at the spot reached.
   void arriveat(TGameObj* spot);
+  // Whatever ends the flight shows her again, in the body of her form.
+  void endflight();
   // The walking form again at the end of "unburying" and of the upward attack.
   void backonfoot();
 

@@ -405,7 +405,9 @@ void aic_player::unbury() {
   // Off a wall or ceiling she faces away from the surface she leaves.
   if (unburytilt > faceawaytilt && (!upwardrequest || unburytilt > faceawaytiltupward))
     agent.setpose(agent.position, vectortoyaw(formerup), false, false);
-  agent.syncbodyposition();
+  // The buried sphere at her feet; on foot (dug out by a ground slam) the
+  // capsule standing on the floor there.
+  agent.placebody();
   if (upwardrequest) {
     upwardrequest = false;
     changestate("upwardattackin");
@@ -425,16 +427,20 @@ void aic_player::backonfoot() {
   agent.snaptorootbone();
   agent.towalkingform();
   agent.walking = true;
-  agent.syncbodyposition();
+  agent.placebody();
 }
 
 void aic_player::unburying() {
   Player& agent = heroine();
   stand();
   if (!actionfinished()) {
-    // She rises on the animation's root motion.
-    agent.applyrootmotion(dt);
-    agent.syncbody(agent.velocity * dt, 0, true, true);
+    // She rises on the animation's root motion. On foot (dug out by a ground
+    // slam) her frame update already hands it to the character controller,
+    // once.
+    if (!agent.walking) {
+      agent.applyrootmotion(dt);
+      agent.syncbody(agent.velocity * dt, 0, true, true);
+    }
     return;
   }
   backonfoot();

@@ -18,13 +18,13 @@ namespace {
 
 constexpr float pi = 3.14159265f;
 // A stance or "walk" without ground under her for this long becomes "falling".
-constexpr float offgrounddelay = 500;
+constexpr uint32_t offgrounddelay = 500;
 // "jumpingv" and "jumpingdoublev" this long after the jump become "falling".
-constexpr float jumpairtime = 1000;
+constexpr uint32_t jumpairtime = 1000;
 // Landing this long after groundtime is a hard landing.
-constexpr float hardlanding = 1800;
-constexpr float idleafterwalking = 2000;
-constexpr float idleaftercombat = 3000;
+constexpr uint32_t hardlanding = 1800;
+constexpr uint32_t idleafterwalking = 2000;
+constexpr uint32_t idleaftercombat = 3000;
 constexpr float knotreached = 0.5f;
 
 }  // namespace
@@ -64,7 +64,7 @@ bool aic_player::fallwhenoffground() {
     restorejumps();
     return false;
   }
-  if (now() >= groundtime + offgrounddelay) {
+  if (elapsed(groundtime, offgrounddelay)) {
     changestate("falling");
     return true;
   }
@@ -112,7 +112,7 @@ void aic_player::idle() {
 }
 
 void aic_player::combatidle() {
-  if (!anyincombat() && now() >= combattime + idleaftercombat) return changestate("idle");
+  if (!anyincombat() && elapsed(combattime, idleaftercombat)) return changestate("idle");
   if (teleportrequested()) return;
   if (held(ACTION_BURY) && groundcheck() && !(ground->kind & LOGICKIND_CLOSED)) return changestate("burying");
   if (moving()) {
@@ -147,7 +147,7 @@ void aic_player::walk() {
     agent.velocity = agent.front * walkspeed;
     return;
   }
-  changestate(!anyincombat() && now() >= combattime + idleafterwalking ? "idle" : "combatidle");
+  changestate(!anyincombat() && elapsed(combattime, idleafterwalking) ? "idle" : "combatidle");
 }
 
 void aic_player::turning() {
@@ -188,7 +188,7 @@ void aic_player::jumpingv() {
   if (held(ACTION_ATTACK)) return changestate("airattackin");
   mossvale::btKinematicCharacterController* cc = body();
   if (cc && cc->onGround()) return changestate(moving() ? "landingf" : "landingv");
-  if (now() >= groundtime + jumpairtime) changestate("falling");
+  if (elapsed(groundtime, jumpairtime)) changestate("falling");
 }
 
 void aic_player::jumpdoublev() {
@@ -215,7 +215,7 @@ void aic_player::jumpingdoublev() {
   if (held(ACTION_ATTACK)) return changestate("airattackin");
   mossvale::btKinematicCharacterController* cc = body();
   if (cc && cc->onGround()) return changestate(moving() ? "landingf" : "landingv");
-  if (now() >= groundtime + jumpairtime) changestate("falling");
+  if (elapsed(groundtime, jumpairtime)) changestate("falling");
 }
 
 void aic_player::falling() {
@@ -227,14 +227,14 @@ void aic_player::falling() {
   stand();
   if (cc && cc->onGround()) {
     heroine().stopaction("idle");
-    changestate(now() >= groundtime + hardlanding ? "landinghard" : "landingv");
+    changestate(elapsed(groundtime, hardlanding) ? "landinghard" : "landingv");
   }
 }
 
 void aic_player::landingv() {
   stand();
   restorejumps();
-  changestate(!anyincombat() && now() >= combattime + idleafterwalking ? "idle" : "combatidle");
+  changestate(!anyincombat() && elapsed(combattime, idleafterwalking) ? "idle" : "combatidle");
 }
 
 void aic_player::landingf() {

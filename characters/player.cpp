@@ -71,7 +71,7 @@ void Player::init() {
 
   changestate("idle");
   walking = true;
-  lastdamagetime = static_cast<float>(timeGetTime());
+  lastdamagetime = timeGetTime();
   enemieskilled = 0;
 
   addtoworld(walkingbody, firstmask);
@@ -149,6 +149,8 @@ void Player::towalkingform() {
   currentcoremodel = primarycoremodel;
   currentmodel = primarymodel.get();
 }
+
+bool Player::inwalkingbody() const { return body && body == walkingbody; }
 
 void Player::toburiedform() {
   if (!buriedbody || !body) return;
@@ -230,11 +232,25 @@ void Player::placeonbody(float newyaw, bool relativeyaw) {
   setpose(D3DXVECTOR3(o.x(), o.y(), o.z()) - up * bodyheight, newyaw, false, relativeyaw);
 }
 
+void Player::placebody() {
+  if (!body) return;
+  const D3DXVECTOR3 centre = inwalkingbody() ? position + up * bodyheight : position;
+  btTransform pose = body->getWorldTransform();
+  pose.setOrigin(btVector3(centre.x, centre.y, centre.z));
+  body->setWorldTransform(pose);
+}
+
 void Player::setbodyvelocity(const D3DXVECTOR3& v, float newyaw, float dt) {
   if (!body) return;
   btTransform pose = body->getWorldTransform();
   pose.setRotation(btQuaternion(btVector3(up.x, up.y, up.z), newyaw));
   body->setWorldTransform(pose);
-  if (charactercontroller) charactercontroller->setVelocityForTimeInterval(btVector3(v.x, v.y, v.z), dt);
+  // The physics world moves her in fixed steps during the next world update,
+  // as many as fit in the time it has gathered: none in some frames shorter
+  // than a step, several in a long one. The velocity holds one step longer
+  // than the frame, so that every step of that update moves her a whole step's
+  // worth whatever the frame rate; the next frame's velocity replaces it.
+  if (charactercontroller)
+    charactercontroller->setVelocityForTimeInterval(btVector3(v.x, v.y, v.z), dt + CGameWorld::physicsstep);
   placeonbody(newyaw, false);
 }

@@ -65,9 +65,15 @@ class Player : public GameAgentFSM {
   void snaptorootbone();
   void syncbody(const D3DXVECTOR3& point, float yaw, bool relativeposition, bool relativeyaw);
   void placeonbody(float yaw, bool relativeyaw);
+  // Her body where she stands: the walking capsule standing on the floor at
+  // her feet (its centre a capsule radius plus half height above them along
+  // her up vector), the buried sphere at her feet.
+  void placebody();
   void setbodyvelocity(const D3DXVECTOR3& velocity, float yaw, float dt);
   void towalkingform();
   void toburiedform();
+  // The walking body is the one in use.
+  bool inwalkingbody() const;
 
   // The ground probe: carried motion of a moving platform under her.
   void probeground();
@@ -134,7 +140,7 @@ class Player : public GameAgentFSM {
   float buriedspeedfactor = 1.0f;
   bool walking = true;
   // Millisecond clock reading of the last damage taken.
-  float lastdamagetime = 0;
+  uint32_t lastdamagetime = 0;
   std::map<int, TComboStep> combos;
 
  private:

@@ -40,8 +40,9 @@ void Player::receivehit(TAttackInfo hit) {
 void Player::processimpact(float damage, int flags) {
   if (getlife() <= 0) return;
   CameraManager::getinstance().startshake(0.1f, 0, 3.5f, 0, 300);
-  float now = static_cast<float>(timeGetTime());
-  if (!(now > lastdamagetime + damagewindowms || (flags & 2))) return;
+  // Unsigned, so the window holds across the clock's wrap.
+  const uint32_t now = timeGetTime();
+  if (!(now - lastdamagetime > damagewindowms || (flags & 2))) return;
 
   CSoundManager& sound = CSoundManager::getinstance();
   sound.playsound("damage");
@@ -79,6 +80,15 @@ void Player::revive() {
     charactercontroller->m_canJump = true;
     charactercontroller->m_doubleJumpAllowed = true;
   }
+  // She comes back on foot, whatever form she was in, without the dust of
+  // moving underground.
+  if (!walking || !inwalkingbody()) {
+    cleartilt();
+    towalkingform();
+    walking = true;
+    for (const char* name : {"Ketrel_walk_buried", "Ketrel_buried_polen"})
+      if (TParticleSystem* dust = geteffect(name)) dust->emitting = false;
+  }
   changestate("idle");
   velocity = D3DXVECTOR3(0, 0, 0);
   CGameWorld& world = CGameWorld::getinstance();
@@ -86,6 +96,7 @@ void Player::revive() {
   desiredyaw = checkpoint.getyaw();
   life = clampgauge(checkpoint.getlife());
   syncbody(checkpoint.getposition(), checkpoint.getyaw(), false, false);
+  placebody();
   CameraManager& cameras = CameraManager::getinstance();
   cameras.changecamera(checkpoint.getcamera(), true);
   if (GameCamera* camera = cameras.getcurrentcamera())

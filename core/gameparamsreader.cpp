@@ -8,6 +8,9 @@ constexpr float degreestoradians = 0.017453292f;
 constexpr float radianstodegrees = 57.295776f;
 constexpr int firstlevel = 1;
 constexpr int lastlevel = 6;
+// The smallest window side: the pad poll divides by the half of each side, so
+// a side of 1 pixel would make a half of 0.
+constexpr int smallestside = 2;
 
 }  // namespace
 
@@ -31,8 +34,9 @@ void GameParamsReader::readwindow(const std::string& name, const CXMLAttributes&
   if (name == "resolution") {
     int width = a.getint("width", params.width);
     int height = a.getint("height", params.height);
-    // A window without area cannot be created; keep the size there was.
-    if (width > 0 && height > 0) {
+    // A window without area cannot be created, nor one whose half side is
+    // nothing; keep the size there was.
+    if (width >= smallestside && height >= smallestside) {
       params.width = width;
       params.height = height;
     } else {

@@ -1,9 +1,5 @@
 // Turns a placed scene object into a controllable object with the mechanism
 // controller named by a type, for the scene loader and the scripts.
-//
-// Placeholder until the mechanisms issue: the type table holds no controller
-// class yet, so every type is reported not found and the object is registered
-// without a controller, as the factory does for an unknown type.
 #pragma once
 
 #include <string>
@@ -12,6 +8,9 @@ class ControllableObject;
 class TLight;
 class TParticleSystem;
 
+// The object's controllable copy with the controller of that type, its body
+// made kinematic, its controller initialised, and a green line; a red line and
+// nothing attached for an object not in the scene or a type not in the table.
 void setcontroller(std::string object, std::string type, float mov_speed, float rot_speed, std::string extra);
 
 // The particle systems and light that a scene's "controller" element names,
@@ -20,6 +19,6 @@ struct TControllerResources {
   TParticleSystem* systems[4] = {nullptr, nullptr, nullptr, nullptr};
   TLight* light = nullptr;
 };
-// Placeholder until the mechanisms issue: no controller class takes any yet.
+// Gives the object's mechanism controller what the element named for its type.
 void givecontrollerresources(ControllableObject* object, const std::string& type,
                              const TControllerResources& resources);

@@ -102,7 +102,7 @@ void TDeferredRenderer::renderframe() {
 void TDeferredRenderer::drawpointlights(GameCamera& camera) {
   LPD3DXEFFECT effect = CGameWorld::getinstance().effect;
   GSEngine& engine = GSEngine::getinstance();
-  std::vector<TLight>& lights = TLightManager::getinstance().lights;
+  auto& lights = TLightManager::getinstance().lights;
   UINT passes = 0;
   effect->SetTechnique("DorvoTech");
   effect->Begin(&passes, 0);
@@ -189,7 +189,7 @@ void TDeferredRenderer::composite() {
 
 void TDeferredRenderer::drawlightvolumes() {
   LPDIRECT3DDEVICE9 device = getdevice();
-  std::vector<TLight>& lights = TLightManager::getinstance().lights;
+  auto& lights = TLightManager::getinstance().lights;
   int selected = GSEngine::getinstance().selectedlight;
   setrenderstateifdifferent(device, D3DRS_FILLMODE, D3DFILL_WIREFRAME);
   setrenderstateifdifferent(device, D3DRS_CULLMODE, D3DCULL_NONE);

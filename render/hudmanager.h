@@ -1,22 +1,32 @@
-// Placeholder for the HUD, which the HUD issue builds: it keeps the shown
-// flags of the four layers, the tip index and count, and which kinds of tips
-// have been added, which the in-level state's pause and tips controls, the
-// script functions and the world's frame read and set. It draws nothing.
+// The in-level overlay: the life and special bars, the level-6 meter of the
+// heroine racing the rising poison, the tips panel and the pause screen. Each
+// layer fades in while shown and out while hidden; scripts and the in-level
+// state's controls show, hide and page them.
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+struct IDirect3DTexture9;
+
+// Tip images, the keyboard ones and their pad twins ("_xbox") side by side.
+struct TTipList {
+  std::vector<IDirect3DTexture9*> keyboard;
+  std::vector<IDirect3DTexture9*> pad;
+};
 
 class CHudManager {
  public:
   static CHudManager& getinstance();
 
-  // Every layer hidden and the first tip current, as a level starts.
+  // The images and tip lists from the texture cache; every layer hidden and
+  // transparent, the first tip current. Called at level load.
   void load();
-  // Placeholder: the layers have no alphas to ease yet.
-  void update() {}
-  // Placeholder: the layers have no textures to draw yet.
-  void render() {}
-  // Placeholder: no tip lists to empty yet; the added kinds are forgotten.
+  // One frame of every layer's fade, and of the meter while it shows in level 6.
+  void update();
+  // Every layer whose alpha is above 0, in order: bars, meter, tips, pause.
+  void render();
+  // Empties every tip list and forgets the added kinds (level unload).
   void clear();
 
   void showhud() { barsshown = true; }
@@ -27,33 +37,72 @@ class CHudManager {
   void hidetips() { tipsshown = false; }
   void showpause() { pauseshown = true; }
   void hidepause() { pauseshown = false; }
-  // With no current tips (after clear) the index stays.
-  void nexttip() {
-    if (tipcount > 0) tipindex = (tipindex + 1) % tipcount;
-  }
-  void previoustip() {
-    if (tipcount > 0) tipindex = tipindex == 0 ? tipcount - 1 : tipindex - 1;
-  }
+  // Page through the current tips, wrapping; with no tips nothing changes.
+  void nexttip();
+  void previoustip();
   // Each kind's tips join the current ones once; the first new tip is shown next.
-  void addcombattips() { addtips(&addedcombat, combattipcount); }
-  void addlevertips() { addtips(&addedlever, 1); }
-  void addflowertips() { addtips(&addedflower, 1); }
-  void addothertips() { addtips(&addedother, 1); }
+  void addcombattips() { addtips(combattips, &addedcombat); }
+  void addlevertips() { addtips(levertips, &addedlever); }
+  void addflowertips() { addtips(flowertips, &addedflower); }
+  void addothertips() { addtips(othertips, &addedother); }
+  int32_t tipcount() const { return static_cast<int32_t>(tips.keyboard.size()); }
 
-  bool barsshown = false;
-  bool tipsshown = false;
-  bool rollercoastershown = false;
-  bool pauseshown = false;
-  int32_t tipindex = 0;
-  // The four tips that a level starts with.
-  int32_t tipcount = 4;
+  // Images.
+  IDirect3DTexture9* containerup = nullptr;
+  IDirect3DTexture9* containerdown = nullptr;
+  IDirect3DTexture9* lifegradient = nullptr;
+  IDirect3DTexture9* specialgradient = nullptr;
+  IDirect3DTexture9* lifebar = nullptr;
+  IDirect3DTexture9* specialbar = nullptr;
+  IDirect3DTexture9* meter = nullptr;
+  IDirect3DTexture9* flowermarker = nullptr;
+  IDirect3DTexture9* poisonmarker = nullptr;
+  // Loaded with the others; nothing draws it.
+  IDirect3DTexture9* meterbar = nullptr;
+  IDirect3DTexture9* pause = nullptr;
+  IDirect3DTexture9* padpause = nullptr;
+
+  // The current tips, and those that each kind adds.
+  TTipList tips;
+  TTipList combattips;
+  TTipList levertips;
+  TTipList flowertips;
+  TTipList othertips;
+
   bool addedbasic = true;
   bool addedlever = false;
   bool addedcombat = false;
   bool addedother = false;
   bool addedflower = false;
 
+  float barsalpha = 0;
+  float tipsalpha = 0;
+  float rollercoasteralpha = 0;
+  float pausealpha = 0;
+  bool barsshown = false;
+  bool tipsshown = false;
+  bool rollercoastershown = false;
+  bool pauseshown = false;
+  // The alpha each layer eases to while hidden.
+  float barshidden = 0;
+  float tipshidden = 0;
+  float rollercoasterhidden = 0;
+  float pausehidden = 0;
+
+  // The level-6 meter: the world's two heights and where the heroine and the
+  // poison stand between them, 0 at the end height and 1 at the start.
+  float meterstart = 0;
+  float meterend = 0;
+  float flowerprogress = 0;
+  float poisonprogress = 0;
+
+  int32_t tipindex = 0;
+
  private:
-  static constexpr int32_t combattipcount = 5;
-  void addtips(bool* added, int32_t count);
+  void addtips(const TTipList& kind, bool* added);
+  void updatemeter();
+  void renderbars(float aspect);
+  void rendermeter(float aspect);
+  void rendertips();
+  void renderpause(float aspect);
 };

@@ -3,8 +3,8 @@
 // factor, and written back to the lights file.
 #pragma once
 
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "core/xmlparser.h"
 #include "render/light.h"
@@ -30,6 +30,8 @@ class TLightManager : public CXMLParser {
   // it; a stored light of the same name takes its place and mesh; a light
   // that no stored one matches is appended.
   void addSceneLight(TLight light);
+  // The first light of that name, or null. The address stays good until
+  // clear: the mechanisms keep it for the whole level.
   TLight* findlight(const std::string& name);
   // dt is the world's frame time, by which the global factor eases.
   void update(float dt);
@@ -37,7 +39,9 @@ class TLightManager : public CXMLParser {
   void clear() { lights.clear(); }
 
   int level = 1;
-  std::vector<TLight> lights;
+  // A deque: appending a scene light leaves the lights already held where
+  // they are, so the addresses that findlight gave out stay good.
+  std::deque<TLight> lights;
   float globalfactor = 1.0f;
   float targetfactor = 1.0f;
 };

@@ -38,6 +38,9 @@ class TParticleSystem {
     emitting = true;
     ++restarts;
   }
+  // Placeholder: zeroes the emission counters, which are the activity time
+  // here; the emission switch stays as it is.
+  void resetemission() { activitytime = 0; }
   // Moves the origin (and, once there are particles, every live one).
   void translate(float dx, float dy, float dz) { origin += D3DXVECTOR3(dx, dy, dz); }
   void setdirection(const D3DXVECTOR3& d) { direction = d; }

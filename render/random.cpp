@@ -1,18 +1,7 @@
 #include "render/random.h"
 
+#include "core/angles.h"
 #include "core/crand.h"
-
-namespace {
-
-// Placeholder for wrapangle of the math helpers (app/), which the
-// configuration issue builds: the same wrap into [-pi, pi].
-float wrapangleplaceholder(float a) {
-  while (a > 3.1415927f) a -= 6.2831855f;
-  while (a < -3.1415927f) a += 6.2831855f;
-  return a;
-}
-
-}  // namespace
 
 float random01() { return static_cast<float>(crand()) * 3.0518509e-05f; }
 
@@ -33,4 +22,4 @@ D3DXVECTOR3 randomvectorxz(bool flat) {
   return v;
 }
 
-float randomangle() { return wrapangleplaceholder(static_cast<float>(crand()) * 0.010986663f); }
+float randomangle() { return wrapangle(static_cast<float>(crand()) * 0.010986663f); }

@@ -1,6 +1,5 @@
-// The enemies' script methods that their agent has so far; the enemies' agent
-// adds the others of the interface here as it brings them (wander,
-// stareatplayer, goto).
+// The enemies' script methods ("Minion"): those of every agent and the
+// minion's own. "goto" is a reserved word of Lua: scripts call m["goto"](m, p).
 #include "characters/minion.h"
 #include "scripting/scriptbindings.h"
 #include "scripting/scriptstatechange.h"
@@ -24,6 +23,9 @@ luabind::scope minionclass() {
       .def("getpos", method<M, &CEntidad3D::getpos>)
       // The agent's virtual die.
       .def("die", method<M, &GameAgent::die>)
+      .def("wander", method<M, &M::wander>)
+      .def("goto", method<M, &M::gotoposition>)
+      .def("stareatplayer", method<M, &M::stareatplayer>)
       .def("enableglow", method<M, &CEntidad3D::enableglow>)
       .def("disableglow", method<M, &CEntidad3D::disableglow>);
 }

@@ -55,6 +55,7 @@ void CConsole::toggle() {
 }
 
 void CConsole::print(const std::string& text, float r, float g, float b) {
+  if (onprint) onprint(TConsoleLine{text, r, g, b});
   if (!open) return;
   lines.push_back(TConsoleLine{text, r, g, b});
   if (lines.size() > maxlines) lines.erase(lines.begin());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ class CConsole {
   std::string pending;
   uint32_t historyindex = 0;
   LPD3DXFONT font = nullptr;
+  // Seam for tests: told every line printed, whether the console is open or not.
+  std::function<void(const TConsoleLine&)> onprint;
 
  private:
   void releasefont();

@@ -22,11 +22,9 @@ luabind::scope lookfunctions();
 luabind::scope soundfunctions();
 // getplayer, getminion, getgeom, getcontroller, getterrain, gettrigger,
 // erasecontroller, the three settracker overloads, erasetracker, the
-// waypoint tuning and levertimespressed (bindings_objects_placeholder.cpp
-// until the objects, trackers and triggers functions are built).
+// waypoint tuning and levertimespressed (bindings_objects.cpp).
 luabind::scope objectfunctions();
-// setcontroller (bindings_controllerfactory_placeholder.cpp until the
-// controller factory is built).
+// setcontroller (bindings_controllerfactory.cpp).
 luabind::scope controllerfactoryfunctions();
 // The camera functions and the "GameCamera" class (camerascript.cpp).
 luabind::scope camerafunctions();

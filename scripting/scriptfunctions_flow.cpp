@@ -9,6 +9,7 @@
 #include "scripting/scriptfunctions.h"
 #include "scripting/scriptmanager.h"
 #include "scripting/scriptprints.h"
+#include "scripting/scriptstatechange.h"
 #include "world/gameworld.h"
 
 namespace scriptfunctions {
@@ -20,11 +21,10 @@ constexpr unsigned int enemyrooms = 9;
 constexpr float degreestoradians = 0.017453292f;
 
 // Changes the controller's state when it has that state; a state that was
-// never registered would end the process.
-bool changestateifknown(aicontroller* controller, const std::string& state) {
-  if (!controller || !controller->hasstate(state)) return false;
-  controller->changestate(state);
-  return true;
+// never registered would end the process, so it is refused with the red line
+// of a script's own change of state.
+void changestateifknown(aicontroller* controller, const std::string& owner, const std::string& state) {
+  if (controller && scriptacceptsstate(controller, owner, state)) controller->changestate(state);
 }
 
 }  // namespace
@@ -81,7 +81,10 @@ void warp(unsigned int room) {
     return;
   }
   heroine->moveandturn(GSEngine::getinstance().warppoints[room], 0);
-  changestateifknown(heroine->getaicontroller(), "idle");
+  // On foot her position is read back from her body every frame: the body
+  // goes with her, or she would be back where she was.
+  heroine->placebody();
+  changestateifknown(heroine->getaicontroller(), heroine->name, "idle");
   reportok("Warped succesfully to room " + ::itos(static_cast<int>(room)) + "!");
 }
 
@@ -127,7 +130,7 @@ void explodeallminions() {
   // A controller's "dead" state may queue its minion for removal; the walk
   // goes over the list as it stood.
   std::vector<Minion*> minions = CGameWorld::getinstance().minions;
-  for (Minion* minion : minions) changestateifknown(minion->getaicontroller(), "dead");
+  for (Minion* minion : minions) changestateifknown(minion->getaicontroller(), minion->name, "dead");
   reportok("All minions have been exploded and removed. Yippie ya!");
 }
 

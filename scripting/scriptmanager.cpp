@@ -129,11 +129,26 @@ bool CScriptManager::runscriptfile(const std::string& path) {
   return result == LUA_OK;
 }
 
+namespace {
+
+// Puts the value under its name; an earlier value under that name moves to
+// the replaced list, alive until clear.
+template <class Value>
+void putreplacing(std::map<std::string, Value*>& map, const std::string& name, Value* value,
+                  std::vector<Value*>& replaced) {
+  Value*& slot = map[name];
+  if (slot && slot != value) replaced.push_back(slot);
+  slot = value;
+}
+
+}  // namespace
+
 void CScriptManager::addtrigger(LogicBox* box) {
-  if (!box) return;
-  LogicBox*& slot = triggers[box->name];
-  if (slot != box) delete slot;
-  slot = box;
+  if (box) putreplacing(triggers, box->name, box, replacedtriggers);
+}
+
+void CScriptManager::addtracker(TTracker* path) {
+  if (path) putreplacing(trackers, path->getname(), path, replacedtrackers);
 }
 
 LogicBox* CScriptManager::gettrigger(const std::string& name) const {
@@ -235,8 +250,12 @@ void CScriptManager::clear() {
   state = nullptr;
   for (auto& entry : triggers) delete entry.second;
   for (auto& entry : trackers) delete entry.second;
+  for (LogicBox* box : replacedtriggers) delete box;
+  for (TTracker* path : replacedtrackers) delete path;
   triggers.clear();
   trackers.clear();
+  replacedtriggers.clear();
+  replacedtrackers.clear();
   controllables.clear();
   teleports.clear();
 }

@@ -38,9 +38,11 @@ class CScriptManager {
   // or run is skipped; a folder without any ends the process with -1.
   void loadscripts(const std::string& folder);
 
-  // The manager owns the boxes. A later box under the same name replaces the
-  // earlier one, which is deleted.
+  // The manager owns the boxes and the paths. A later one under the same name
+  // takes the map entry; the earlier one stays alive until clear, since
+  // whatever was built on it (a follower's path) may still hold it.
   void addtrigger(LogicBox* box);
+  void addtracker(TTracker* path);
   // The lookups never add an entry; null when there is none.
   LogicBox* gettrigger(const std::string& name) const;
   ControllableObject* getcontroller(const std::string& name) const;
@@ -61,8 +63,8 @@ class CScriptManager {
   // Per frame: the active trigger boxes in name order, the delayed calls that
   // are due (one step through the queue), then every controllable object.
   void update(float dt);
-  // Level unload: closes the state, deletes the boxes and paths and forgets
-  // the controllable objects and teleports. Waiting delayed calls stay queued
+  // Level unload: closes the state, deletes the boxes and paths (the
+  // replaced ones too) and forgets the controllable objects and teleports. Waiting delayed calls stay queued
   // and run in the next level.
   void clear();
 
@@ -72,6 +74,9 @@ class CScriptManager {
   std::map<std::string, TTracker*> trackers;
   std::map<std::string, ControllableObject*> controllables;
   std::vector<TGameObj*> teleports;
+  // Boxes and paths that a later one of the same name replaced; owned.
+  std::vector<LogicBox*> replacedtriggers;
+  std::vector<TTracker*> replacedtrackers;
   std::vector<TDelayedCall> delayed;
 
  private:

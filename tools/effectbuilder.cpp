@@ -293,6 +293,29 @@ std::map<std::string, std::string> interfacevariables(const std::string& text, c
   return out;
 }
 
+// Whether an OpenGL uniform type (as the validator's reflection writes it) is a sampler.
+bool issamplertypecode(unsigned long type) {
+  const std::pair<unsigned long, unsigned long> ranges[] = {
+      {0x8B5D, 0x8B64}, {0x8DC0, 0x8DC5}, {0x8DC9, 0x8DD8}, {0x900C, 0x900F}, {0x9108, 0x910D}};
+  for (const auto& [low, high] : ranges)
+    if (type >= low && type <= high) return true;
+  return false;
+}
+
+// The textures a linked pass reads: the sampler elements of the validator's
+// uniform reflection ("name: offset -1, type 8b5e, size 1, ...").
+int activesamplers(const std::string& reflection) {
+  size_t start = reflection.find("Uniform reflection:");
+  if (start == std::string::npos) return 0;
+  size_t end = reflection.find("Uniform block reflection:", start);
+  const std::string section = reflection.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  static const std::regex line(R"(: offset [^,]*, type ([0-9a-fA-F]+), size (\d+))");
+  int count = 0;
+  for (auto it = std::sregex_iterator(section.begin(), section.end(), line); it != std::sregex_iterator(); ++it)
+    if (issamplertypecode(std::stoul((*it)[1].str(), nullptr, 16))) count += std::stoi((*it)[2].str());
+  return count;
+}
+
 void replaceall(std::string* text, const std::string& from, const std::string& to) {
   for (size_t at = 0; (at = text->find(from, at)) != std::string::npos; at += to.size()) text->replace(at, from.size(), to);
 }
@@ -338,8 +361,13 @@ bool checkeffectprograms(const EffectFileData& data, const std::string& validato
     for (size_t i = 0; i < t.passes.size(); ++i) {
       const EffectPass& pass = t.passes[i];
       if (!checked.insert({pass.vertexprogram, pass.fragmentprogram}).second) continue;
-      CommandResult r = run({validator, "-l", paths[pass.vertexprogram], paths[pass.fragmentprogram]});
+      CommandResult r = run({validator, "-l", "-q", paths[pass.vertexprogram], paths[pass.fragmentprogram]});
       if (r.status == 0) {
+        // The game binds a pass's textures to the device's units, one each.
+        int textures = activesamplers(r.output);
+        if (textures > static_cast<int>(D3D_MAXSAMPLERS))
+          *errors += "technique \"" + t.name + "\" pass " + std::to_string(i) + " reads " + std::to_string(textures) +
+                     " textures, more than the " + std::to_string(D3D_MAXSAMPLERS) + " texture units a pass has\n";
         // The validator does not match the stages' variables as the OpenGL
         // linker does: every input of the fragment program must be an output
         // of the vertex program, of the same type.
@@ -356,7 +384,7 @@ bool checkeffectprograms(const EffectFileData& data, const std::string& validato
         }
         continue;
       }
-      std::string text = r.output;
+      std::string text = r.output.substr(0, r.output.find("Uniform reflection:"));
       replaceall(&text, paths[pass.vertexprogram], data.programs[pass.vertexprogram].name);
       replaceall(&text, paths[pass.fragmentprogram], data.programs[pass.fragmentprogram].name);
       *errors += "technique \"" + t.name + "\" pass " + std::to_string(i) + " does not build:\n" + text;

@@ -94,9 +94,9 @@ void ImagePainter::fill(uint32_t top, uint32_t bottom) {
   }
 }
 
-void ImagePainter::plaque(uint32_t top, uint32_t bottom, uint32_t edge, float inset) {
+void ImagePainter::plaque(uint32_t top, uint32_t bottom, uint32_t edge, float above, float below) {
   const float x0 = width * 0.03f, x1 = width * 0.97f;
-  const float y0 = height * inset, y1 = height * (1 - inset);
+  const float y0 = height * above, y1 = height * (1 - below);
   const float radius = std::min(x1 - x0, y1 - y0) * 0.25f;
   const float edgewidth = std::max(2.0f, height / 40.0f);
   for (int y = 0; y < height; ++y) {

@@ -19,9 +19,9 @@ class ImagePainter {
   // The whole picture, top colour to bottom colour.
   void fill(uint32_t top, uint32_t bottom);
   // A rounded panel inside the picture, clear around it, with an edge of the
-  // given colour (0: none) along its outline. inset: the clear margin above
-  // and below it, a fraction of the height.
-  void plaque(uint32_t top, uint32_t bottom, uint32_t edge, float inset);
+  // given colour (0: none) along its outline. above, below: the clear margins
+  // above and below it, fractions of the height.
+  void plaque(uint32_t top, uint32_t bottom, uint32_t edge, float above, float below);
   // A mouse pointer from the top left corner, with its outline in the edge colour.
   void arrow(uint32_t top, uint32_t bottom, uint32_t edge);
   // A frame of a few pixels along the picture's border.

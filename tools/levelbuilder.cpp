@@ -2,6 +2,7 @@
 
 #include "tools/lightscheck.h"
 #include "tools/meshbuilder.h"
+#include "tools/sceneradii.h"
 #include "tools/scenecheck.h"
 #include "tools/scriptcheck.h"
 
@@ -25,7 +26,11 @@ bool buildlevel(const std::string& content, int level, const std::set<std::strin
   ok = checkscripts({content + "/scripts", folder + "/scripts"}, folder + "/scene.xml", summary.functions, errors) && ok;
   // The scripts every level has go beside the level's own.
   if (exists(content + "/scripts")) ok = copyfolder(content + "/scripts", name + "/scripts", outputs, errors) && ok;
-  return copyfolder(folder, name, outputs, errors) && ok;
+  ok = copyfolder(folder, name, outputs, errors) && ok;
+  // The scene as written, with every object's bounding radius from its mesh.
+  auto scene = outputs->files.find(name + "/scene.xml");
+  if (scene != outputs->files.end()) scene->second.bytes = withobjectradii(scene->second.bytes, name, *outputs);
+  return ok;
 }
 
 }  // namespace databuilder

@@ -33,6 +33,8 @@ class ImageReader : public CXMLParser {
       image.height = a.getint("height", 0);
       image.shape = a.getstring("shape", "full");
       image.inset = a.getfloat("inset", 0.12f);
+      image.above = a.getfloat("above", image.inset);
+      image.below = a.getfloat("below", image.inset);
       const std::string label = "image \"" + image.name + "\"";
       if (image.name.empty()) fail("an image without a name");
       else if (!names.insert(image.name).second) fail(label + " is described twice");
@@ -41,6 +43,8 @@ class ImageReader : public CXMLParser {
         fail(label + ": width and height must lie between 8 and 4096");
       if (!shapes.count(image.shape)) fail(label + ": unknown shape \"" + image.shape + "\"");
       if (image.inset < 0 || image.inset > 0.4f) fail(label + ": inset must lie between 0 and 0.4");
+      if (image.above < 0 || image.below < 0 || image.above + image.below > 0.9f)
+        fail(label + ": above and below must not be negative and leave a tenth of the height between them");
       colour(a, "top", &image.top, label);
       colour(a, "bottom", &image.bottom, label);
       colour(a, "edge", &image.edge, label);
@@ -111,7 +115,7 @@ bool readscreenimages(const std::string& path, std::vector<TScreenImage>* images
 bool drawscreenimage(const TScreenImage& d, ImageData* image, std::string* error) {
   ImagePainter painter(d.width, d.height);
   if (d.shape == "plaque") {
-    painter.plaque(d.top, d.bottom, d.edge, d.inset);
+    painter.plaque(d.top, d.bottom, d.edge, d.above, d.below);
   } else if (d.shape == "arrow") {
     painter.arrow(d.top, d.bottom, d.edge);
   } else {

@@ -31,8 +31,11 @@ struct TScreenImage {
   uint32_t bottom = 0xff000000;
   std::string shape = "full";  // "full", "band", "plaque" or "arrow"
   uint32_t edge = 0;           // 0: none
-  // A plaque's clear margin above and below, a fraction of the height.
+  // A plaque's clear margin above and below, a fraction of the height;
+  // "above" and "below" set one side each (the HUD's bars lie in bands).
   float inset = 0.12f;
+  float above = 0.12f;
+  float below = 0.12f;
   std::vector<TImageWords> words;
 };
 

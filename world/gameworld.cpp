@@ -127,12 +127,7 @@ void CGameWorld::createheroine() {
   heroine->setaicontroller(new aic_player());
   heroine->init();
   heroine->setpose(D3DXVECTOR3(0, 0, 0), 0, false, false);
-  if (heroine->body) {
-    btTransform pose;
-    pose.setIdentity();
-    pose.setOrigin(btVector3(heroine->position.x, heroine->position.y, heroine->position.z));
-    heroine->body->setWorldTransform(pose);
-  }
+  heroine->placebody();
 }
 
 void CGameWorld::resettriggers() {
@@ -158,7 +153,9 @@ bool CGameWorld::isrunning() const {
 }
 
 void CGameWorld::addtophysics(btCollisionObject* body, int group, int mask) {
-  if (!body) return;
+  // A body already in the world (it has a broadphase handle) is not added
+  // again: a second entry would corrupt the broadphase.
+  if (!body || !dynamicsworld || body->getBroadphaseHandle()) return;
   if (btRigidBody* rigid = btRigidBody::upcast(body))
     dynamicsworld->addRigidBody(rigid, group, mask);
   else
@@ -166,7 +163,7 @@ void CGameWorld::addtophysics(btCollisionObject* body, int group, int mask) {
 }
 
 void CGameWorld::removefromphysics(btCollisionObject* body) {
-  if (!body || !body->getBroadphaseHandle()) return;
+  if (!body || !dynamicsworld || !body->getBroadphaseHandle()) return;
   if (btRigidBody* rigid = btRigidBody::upcast(body))
     dynamicsworld->removeRigidBody(rigid);
   else

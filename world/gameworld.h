@@ -54,6 +54,9 @@ struct TSpawnPoint;
 
 class CGameWorld {
  public:
+  // The fixed step, in seconds, in which the physics world moves.
+  static constexpr float physicsstep = 1.0f / 60;
+
   static CGameWorld& getinstance();
   ~CGameWorld();
 
@@ -70,7 +73,13 @@ class CGameWorld {
   // A rigid body of that mass (inertia from the shape unless the mass is 0)
   // at the pose, not yet in the physics world; the caller owns it.
   btRigidBody* createrigidbody(float mass, const btTransform& pose, btCollisionShape* shape);
-  // Adds minion index's body, when it has one, to the physics world as a character.
+  // A body into the physics world with its group and mask, as a rigid body
+  // when it is one, unless it is in it already; and out of it again only when
+  // it is in it (a hidden object's is not).
+  void addtophysics(btCollisionObject* body, int group, int mask);
+  void removefromphysics(btCollisionObject* body);
+  // Adds minion index's body, when it has one and it is not in the physics
+  // world yet, to the physics world as a character.
   void addminionbody(int index);
   // One minion at spawn point index now, whatever its flags; its index in the minions.
   int spawnminion(int index);
@@ -187,10 +196,6 @@ class CGameWorld {
   }
   void createphysics();
   void destroyphysics();
-  // A body into the physics world with its group and mask, as a rigid body
-  // when it is one; and out of it again when it is in it (a hidden object's is not).
-  void addtophysics(btCollisionObject* body, int group, int mask);
-  void removefromphysics(btCollisionObject* body);
   void createheroine();
   void resettriggers();
   Minion* makeminion(TSpawnPoint& spawn);

@@ -21,12 +21,12 @@
 
 namespace {
 
-// Replaces the entry of a map that owns its values; the earlier value, which
-// nothing else can reach by then, is deleted.
+// Puts a logic object under its name; an earlier one of that name moves to
+// the replaced list and lives until the scene's clear.
 template <class Map, class Value>
-void putowned(Map& map, const std::string& name, Value* value) {
+void putowned(Map& map, const std::string& name, Value* value, std::vector<TLogicObj*>& replaced) {
   auto& slot = map[name];
-  if (slot != value) delete slot;
+  if (slot && slot != value) replaced.push_back(slot);
   slot = value;
 }
 
@@ -39,7 +39,7 @@ void CSceneManager::onlogicobject(const CXMLAttributes& a) {
   object->setfrommatrix(a.getmatrix("world"));
   object->buildterraintriangles();
   if (a.getbool("inactive", false)) object->deactivate();
-  putowned(terrain, object->name, object);
+  putowned(terrain, object->name, object, replacedlogic);
 }
 
 void CSceneManager::onnavobject(const CXMLAttributes& a) {
@@ -49,7 +49,7 @@ void CSceneManager::onnavobject(const CXMLAttributes& a) {
   object->setfrommatrix(a.getmatrix("world"));
   object->buildnavigationtriangles();
   object->level = a.getint("level", 0);
-  putowned(navigation, object->name, object);
+  putowned(navigation, object->name, object, replacedlogic);
 }
 
 namespace {
@@ -127,9 +127,12 @@ void CSceneManager::ontriggerbox(const CXMLAttributes& a) {
 
 void CSceneManager::ontracker(const CXMLAttributes& a) {
   const std::string name = a.getstring("name", "null");
-  auto* path = new TTracker(name);
+  // The plain constructor: the scene's paths run at its default speed until
+  // a knot gives one.
+  auto* path = new TTracker();
+  path->setname(name);
   path->setpasses(1);
-  putowned(CScriptManager::getinstance().trackers, name, path);
+  CScriptManager::getinstance().addtracker(path);
   currenttracker = name;
   currentparentkind = "object";
 }

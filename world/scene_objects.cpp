@@ -8,6 +8,7 @@
 #include "render/staticmesh.h"
 #include "render/texturemanager.h"
 #include "scripting/scriptmanager.h"
+#include "world/boundingradius.h"
 #include "world/gameobj.h"
 #include "world/gameworld.h"
 #include "world/physicsconversions.h"
@@ -62,7 +63,8 @@ void CSceneManager::onobject(const CXMLAttributes& a) {
     record->mesh = CMeshManager::getinstance().getlevelmesh(record->meshname, D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
   }
 
-  object->setfrommatrix(a.getmatrix("world"));
+  const D3DXMATRIX world = a.getmatrix("world");
+  object->setfrommatrix(world);
   object->center = a.getvector3("center");
   object->level = a.getint("level", 0);
   setglow(*object, a.getstring("glowy", "none"));
@@ -95,7 +97,13 @@ void CSceneManager::onobject(const CXMLAttributes& a) {
     }
   }
   object->teleportid = a.getint("teleport_id", -1);
-  object->radius = a.getfloat("radius", 0);
+  // Without a "radius" the object's mesh gives it: with radius 0 the render
+  // list's view test would look at the object's origin only, and a floor
+  // whose origin is behind the camera would not be drawn.
+  if (a.count("radius"))
+    object->radius = a.getfloat("radius", 0);
+  else
+    object->radius = record->mesh ? meshboundingradius(*record->mesh, world) : 0;
 
   if (object->name == "raising_poison") CGameWorld::getinstance().raisingpoisonheight = object->position.y;
   if (object->name == "l6_liquid_end") CGameWorld::getinstance().liquidendheight = object->position.y;

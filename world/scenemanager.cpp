@@ -2,12 +2,15 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "core/debugprint.h"
 #include "app/gsengine.h"  // the level index names the scene file
 #include "core/numbertext.h"
 #include "render/lightmanager.h"
 #include "render/logicmeshmanager.h"
 #include "render/meshmanager.h"
+#include "scripting/scriptmanager.h"
 #include "world/controllableobject.h"
 #include "world/gameobj.h"
 #include "world/gameworld.h"
@@ -120,8 +123,12 @@ void CSceneManager::deleteobject(TGameObj* object) {
   // An object may be on the delete list more than once (the source of several
   // shapes); it is deleted the first time only.
   if (!owned.erase(object)) return;
+  // Every list that holds it forgets it: the teleport search reads the
+  // script manager's list long after the scene is loaded.
   unmap(object);
   if (currentobject == object) currentobject = nullptr;
+  std::vector<TGameObj*>& spots = CScriptManager::getinstance().teleports;
+  spots.erase(std::remove(spots.begin(), spots.end(), object), spots.end());
   delete object;
 }
 
@@ -142,6 +149,8 @@ void CSceneManager::clear() {
   terrain.clear();
   for (auto& entry : navigation) delete entry.second;
   navigation.clear();
+  for (TLogicObj* object : replacedlogic) delete object;
+  replacedlogic.clear();
   droplist.clear();
   deletelist.clear();
   // The bodies that used them are gone.
@@ -152,4 +161,8 @@ void CSceneManager::clear() {
   CMeshManager::getinstance().releaseall();
   CLogicMeshManager::getinstance().releaseall();
   currentobject = nullptr;
+  // The next scene builds its grids over its own bounds, also when it has no
+  // "scene" element to give them.
+  scenecenter = D3DXVECTOR3(0, 0, 0);
+  scenelength = scenewidth = 0;
 }

@@ -53,6 +53,9 @@ class CSceneManager : public CXMLParser {
   std::map<std::string, TGameObj*> objects;
   std::map<std::string, TerrainObj*> terrain;
   std::map<std::string, TLogicObj*> navigation;
+  // Logic and navigation objects that a later one of the same name replaced;
+  // owned, deleted by clear.
+  std::vector<TLogicObj*> replacedlogic;
 
   // Draws the render list with its G-buffer techniques (true) or its
   // composite ones, skipping objects that are hidden or out of the current

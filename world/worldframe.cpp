@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr float physicsstep = 1.0f / 60;
 // A frame longer than this many steps loses simulated time instead of taking longer.
 constexpr int maxsubsteps = 7;
 

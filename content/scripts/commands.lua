@@ -1,14 +1,9 @@
 -- Helpers of every level's scripts (the data builder puts this file into each
 -- level's "scripts" folder): commands to the level's mechanisms by name.
---
--- Placeholder guard: getcontroller and levertimespressed come with the
--- objects' script functions; until the game binds them, the commands do
--- nothing and the states read as "".
 
 -- The controllable object of that name changes its controller's state; a
 -- name that the level does not hold does nothing.
 function command(name, state)
-  if not getcontroller then return 0 end
   local object = getcontroller(name)
   if object then object:changestate(state) end
   return 0
@@ -16,7 +11,6 @@ end
 
 -- The state of the named mechanism's controller, or "" when there is none.
 function stateof(name)
-  if not getcontroller then return "" end
   local object = getcontroller(name)
   if object then return object:getstate() end
   return ""
@@ -32,6 +26,5 @@ end
 
 -- How often the lever of that name was kicked before this kick.
 function timespressed(name)
-  if not levertimespressed then return 0 end
   return levertimespressed(name)
 end

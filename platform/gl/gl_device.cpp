@@ -275,6 +275,9 @@ bool GLDevice::setup(std::string* why) {
 
   SDL_GL_SetSwapInterval(parameters().PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
   if (!parameters().Windowed) SDL_SetWindowFullscreen(sdl_window_of(handle), SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // A full-screen window covers the desktop and shows the back buffer stretched.
+  sdl_setbackbuffersize(handle, static_cast<int>(parameters().BackBufferWidth),
+                        static_cast<int>(parameters().BackBufferHeight));
 
   HRESULT hr = initialise();
   if (FAILED(hr)) {

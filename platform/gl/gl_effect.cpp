@@ -105,22 +105,34 @@ bool GLEffect::build(std::string* errors) {
     return false;
   }
 
-  // One texture unit per sampler name across the whole effect, so that a
-  // texture parameter lands on the same unit in every program.
   for (GLProgram& program : programs)
-    for (const GLUniform& u : program.uniforms) {
-      names.insert(u.name);
-      if (!issamplertype(u.type)) continue;
-      if (!units.count(u.name)) {
-        if (units.size() >= D3D_MAXSAMPLERS) {
-          *errors = "the effect reads more than " + std::to_string(D3D_MAXSAMPLERS) + " textures; \"" + u.name +
-                    "\" has no texture unit left";
+    for (const GLUniform& u : program.uniforms) names.insert(u.name);
+  return assignunits(errors);
+}
+
+bool GLEffect::assignunits(std::string* errors) {
+  // Each program numbers its own samplers, so the effect as a whole may read
+  // any number of textures; only one pass is bound to the units at a time.
+  std::vector<bool> done(programs.size(), false);
+  for (const EffectTechnique& technique : data.techniques)
+    for (size_t p = 0; p < technique.passes.size(); ++p) {
+      const EffectPass& pass = technique.passes[p];
+      auto found = linked.find(std::make_pair(pass.vertexprogram, pass.fragmentprogram));
+      if (found == linked.end() || done[found->second]) continue;
+      done[found->second] = true;
+      GLProgram& program = programs[found->second];
+      DWORD next = 0;
+      for (GLUniform& u : program.uniforms) {
+        if (!issamplertype(u.type)) continue;
+        if (next >= D3D_MAXSAMPLERS) {
+          *errors = "technique \"" + technique.name + "\" pass " + std::to_string(p) + " reads more than " +
+                    std::to_string(D3D_MAXSAMPLERS) + " textures, the units a pass has; \"" + u.name +
+                    "\" has no texture unit left\n";
           return false;
         }
-        DWORD unit = static_cast<DWORD>(units.size());
-        units[u.name] = unit;
+        u.unit = static_cast<GLint>(next++);
+        glProgramUniform1i(program.name, u.location, u.unit);
       }
-      glProgramUniform1i(program.name, u.location, static_cast<GLint>(units[u.name]));
     }
   return true;
 }
@@ -143,13 +155,16 @@ void GLEffect::commitparameters() {
   std::vector<GLint> ints;
   for (GLUniform& u : bound->uniforms) {
     auto found = parameters.find(u.name);
-    if (found == parameters.end()) continue;
-    const EffectParameter& value = found->second;
     if (issamplertype(u.type)) {
-      if (value.kind == EffectParameter::Kind::Texture)
-        settextureunit(units[u.name], value.texture, samplerof(u.name));
+      // Units are shared between programs: a sampler whose texture was never
+      // set reads no texture, not the one another program left on its unit.
+      const bool given = found != parameters.end() && found->second.kind == EffectParameter::Kind::Texture;
+      if (u.unit >= 0)
+        settextureunit(static_cast<DWORD>(u.unit), given ? found->second.texture : nullptr, samplerof(u.name));
       continue;
     }
+    if (found == parameters.end()) continue;
+    const EffectParameter& value = found->second;
     int n = components(u.type);
     if (n == 0 || value.kind == EffectParameter::Kind::Texture) continue;
     // The program keeps a uniform's value until it is set again.

@@ -1,6 +1,7 @@
 // The effect on the OpenGL device: every pass's programs compiled and linked
 // at load, parameters handed to the uniforms of the same names when a pass
-// begins and at each commit, textures on units by their sampler's name.
+// begins and at each commit, textures on the units that each program gives
+// its samplers.
 #pragma once
 
 #include <map>
@@ -29,10 +30,12 @@ class GLEffect final : public EffectBase {
   GLEffect(GLDevice* device, const EffectFileData& data) : EffectBase(device, data) {}
   GLDevice* gldevice() const;
   bool build(std::string* errors);
+  // Units 0 and up for the samplers of every linked program, in the order the
+  // program lists them; false when a pass reads more textures than a pass has units.
+  bool assignunits(std::string* errors);
 
   std::vector<GLProgram> programs;
   std::map<std::pair<int, int>, size_t> linked;  // (vertex, fragment) to programs
   std::set<std::string> names;                   // every uniform of every program
-  std::map<std::string, DWORD> units;            // sampler name to texture unit
   GLProgram* bound = nullptr;
 };

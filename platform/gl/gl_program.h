@@ -11,6 +11,7 @@ struct GLUniform {
   GLenum type = 0;
   GLint size = 1;    // array elements
   GLint location = -1;
+  GLint unit = -1;   // a sampler's texture unit in its program
   unsigned uploaded = 0;  // the serial of the parameter's value last given to the program; 0 none
 };
 

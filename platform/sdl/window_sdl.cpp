@@ -1,5 +1,7 @@
 // Window class, window and message queue on SDL2. SDL events become window
 // messages in a queue of our own, from which PeekMessageA takes one per call.
+// As on Windows the queue holds at most one mouse move, and the cursor calls
+// speak the back buffer's pixels when the window shows it stretched.
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -18,6 +20,10 @@ struct HWND__ {
   WNDPROC proc = nullptr;
   std::string className;
   bool desktop = false;
+  // The size of the picture drawn into the window (0 until a device says):
+  // where it differs from the window's, the cursor is mapped between them.
+  int backbufferwidth = 0;
+  int backbufferheight = 0;
 };
 
 namespace {
@@ -30,6 +36,14 @@ struct WindowSystem {
   int cursorCounter = 0;
   bool cursorInjected = false;
   POINT injectedCursor{0, 0};
+  // The pointer in the first window's own pixels, as its last motion or
+  // warp left it: a motion to that same point is no move.
+  POINT pointer{-1, -1};
+  // SetCursorPos's position, in the game's pixels, answered by GetCursorPos
+  // until a newer motion of the pointer arrives: SDL's own mouse state learns
+  // of a warp only when its event comes in.
+  bool warped = false;
+  POINT warpedCursor{0, 0};
   HWND__ desktopWindow;
   bool videoTried = false;
   bool videoReady = false;
@@ -61,11 +75,72 @@ void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   msg.wParam = wParam;
   msg.lParam = lParam;
   msg.time = timeGetTime();
-  system().queue.push_back(msg);
+  auto& queue = system().queue;
+  // At most one mouse move waits: a newer one gives it its position, so a
+  // pointer moved every frame cannot fill the queue ahead of the keys.
+  if (message == WM_MOUSEMOVE)
+    for (MSG& waiting : queue)
+      if (waiting.message == WM_MOUSEMOVE && waiting.hwnd == window) {
+        waiting = msg;
+        return;
+      }
+  queue.push_back(msg);
 }
 
 LPARAM packPoint(int x, int y) {
   return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+}
+
+bool stretched(HWND window, int* w, int* h) {
+  if (!window || !window->sdl || window->backbufferwidth <= 0 || window->backbufferheight <= 0) return false;
+  SDL_GetWindowSize(window->sdl, w, h);
+  return *w > 0 && *h > 0 && (*w != window->backbufferwidth || *h != window->backbufferheight);
+}
+
+// A point of the window in its own pixels, in the back buffer's pixels.
+POINT toBackbuffer(HWND window, POINT p) {
+  int w, h;
+  if (!stretched(window, &w, &h)) return p;
+  return POINT{static_cast<LONG>(static_cast<int64_t>(p.x) * window->backbufferwidth / w),
+               static_cast<LONG>(static_cast<int64_t>(p.y) * window->backbufferheight / h)};
+}
+
+// A point of the back buffer, in the window's own pixels: the middle of the
+// window pixels that show it, so that it maps back to itself.
+POINT toWindow(HWND window, POINT p) {
+  int w, h;
+  if (!stretched(window, &w, &h)) return p;
+  return POINT{static_cast<LONG>((2 * static_cast<int64_t>(p.x) + 1) * w / (2 * window->backbufferwidth)),
+               static_cast<LONG>((2 * static_cast<int64_t>(p.y) + 1) * h / (2 * window->backbufferheight))};
+}
+
+POINT windowOrigin(HWND window) {
+  int x = 0, y = 0;
+  if (window && window->sdl) SDL_GetWindowPosition(window->sdl, &x, &y);
+  return POINT{x, y};
+}
+
+// The pointer has moved to a point of the window, in its own pixels: a move
+// message (in the game's pixels) unless it is where the pointer already was.
+void pointerMoved(HWND window, int x, int y) {
+  WindowSystem& s = system();
+  if (window == firstWindow()) {
+    if (s.pointer.x == x && s.pointer.y == y) return;
+    s.pointer = POINT{x, y};
+    s.warped = false;
+  }
+  POINT at = toBackbuffer(window, POINT{x, y});
+  post(window, WM_MOUSEMOVE, 0, packPoint(at.x, at.y));
+}
+
+// The test's cursor moves to a point of the screen, in the game's pixels.
+void injectedMoved(POINT to) {
+  WindowSystem& s = system();
+  if (s.injectedCursor.x == to.x && s.injectedCursor.y == to.y) return;
+  s.injectedCursor = to;
+  HWND w = firstWindow();
+  POINT origin = windowOrigin(w);
+  post(w, WM_MOUSEMOVE, 0, packPoint(to.x - origin.x, to.y - origin.y));
 }
 
 void appendLatin1Chars(HWND window, const char* utf8) {
@@ -114,7 +189,7 @@ void translateEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION: {
       HWND w = windowOfSdl(e.motion.windowID);
-      if (w) post(w, WM_MOUSEMOVE, 0, packPoint(e.motion.x, e.motion.y));
+      if (w) pointerMoved(w, e.motion.x, e.motion.y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -126,7 +201,8 @@ void translateEvent(const SDL_Event& e) {
       if (e.button.button == SDL_BUTTON_LEFT) message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
       else if (e.button.button == SDL_BUTTON_RIGHT) message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
       else if (e.button.button == SDL_BUTTON_MIDDLE) message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-      if (message) post(w, message, 0, packPoint(e.button.x, e.button.y));
+      POINT at = toBackbuffer(w, POINT{e.button.x, e.button.y});
+      if (message) post(w, message, 0, packPoint(at.x, at.y));
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -161,6 +237,12 @@ bool sdl_video_ready() {
 }
 
 SDL_Window* sdl_window_of(HWND window) { return window ? window->sdl : nullptr; }
+
+void sdl_setbackbuffersize(HWND window, int width, int height) {
+  if (!window) return;
+  window->backbufferwidth = width;
+  window->backbufferheight = height;
+}
 
 ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
   if (!wc || !wc->lpszClassName) return 0;
@@ -312,37 +394,53 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
+// Screen coordinates here are the window's origin plus the game's pixels in it.
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
-  if (system().cursorInjected) {
-    *point = system().injectedCursor;
+  WindowSystem& s = system();
+  if (s.cursorInjected) {
+    *point = s.injectedCursor;
     return TRUE;
   }
-  int x = 0, y = 0;
-  HWND w = firstWindow();
-  if (system().videoReady) {
-    SDL_GetMouseState(&x, &y);
-    if (w) {
-      int wx, wy;
-      SDL_GetWindowPosition(w->sdl, &wx, &wy);
-      x += wx;
-      y += wy;
-    }
+  // Motions up to now, so that a newer one than the last warp counts.
+  pumpEvents();
+  if (s.warped) {
+    *point = s.warpedCursor;
+    return TRUE;
   }
-  *point = POINT{x, y};
+  POINT at{0, 0};
+  HWND w = firstWindow();
+  if (s.videoReady) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    at = toBackbuffer(w, POINT{x, y});
+    POINT origin = windowOrigin(w);
+    at.x += origin.x;
+    at.y += origin.y;
+  }
+  *point = at;
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-  if (system().cursorInjected) {
-    system().injectedCursor = POINT{x, y};
+  WindowSystem& s = system();
+  if (s.cursorInjected) {
+    injectedMoved(POINT{x, y});
     return TRUE;
   }
   HWND w = firstWindow();
   if (!w) return FALSE;
-  int wx, wy;
-  SDL_GetWindowPosition(w->sdl, &wx, &wy);
-  SDL_WarpMouseInWindow(w->sdl, x - wx, y - wy);
+  // Motions from before the warp come in first, so that none of them is
+  // taken for a newer one.
+  pumpEvents();
+  POINT origin = windowOrigin(w);
+  POINT to = toWindow(w, POINT{x - origin.x, y - origin.y});
+  if (s.pointer.x != to.x || s.pointer.y != to.y) {
+    SDL_WarpMouseInWindow(w->sdl, to.x, to.y);
+    pointerMoved(w, to.x, to.y);
+  }
+  s.warped = true;
+  s.warpedCursor = POINT{x, y};
   return TRUE;
 }
 
@@ -422,6 +520,18 @@ void testing_clearkeys() {
 void testing_setcursor(bool on, int x, int y) {
   system().cursorInjected = on;
   system().injectedCursor = POINT{x, y};
+}
+
+void testing_movepointer(HWND window, int x, int y) {
+  WindowSystem& s = system();
+  if (s.cursorInjected) {
+    POINT origin = windowOrigin(window);
+    injectedMoved(POINT{origin.x + x, origin.y + y});
+    return;
+  }
+  if (!window || !window->sdl) return;
+  SDL_WarpMouseInWindow(window->sdl, x, y);
+  pointerMoved(window, x, y);
 }
 
 size_t testing_queuedmessages() { return system().queue.size(); }

@@ -45,12 +45,7 @@ void run(const Step& step, HWND window) {
     testing_setkey(std::atoi(step.args[0].c_str()), step.args[1] == "down");
     if (step.args[1] == "down") testing_postmessage(window, WM_KEYDOWN, std::atoi(step.args[0].c_str()), 1);
   } else if (step.verb == "mouse" && step.args.size() == 2) {
-    POINT point{std::atoi(step.args[0].c_str()), std::atoi(step.args[1].c_str())};
-    LPARAM at = static_cast<LPARAM>((static_cast<uint32_t>(point.y & 0xFFFF) << 16) |
-                                    static_cast<uint32_t>(point.x & 0xFFFF));
-    ClientToScreen(window, &point);
-    SetCursorPos(point.x, point.y);
-    testing_postmessage(window, WM_MOUSEMOVE, 0, at);
+    testing_movepointer(window, std::atoi(step.args[0].c_str()), std::atoi(step.args[1].c_str()));
   } else if (step.verb == "button" && step.args.size() == 2 && (step.args[0] == "left" || step.args[0] == "right")) {
     bool left = step.args[0] == "left";
     bool down = step.args[1] == "down";

@@ -3,7 +3,7 @@
 // the script's lines for that pass number:
 //   <pass> key <virtual-key number> down|up   hold or release a key
 //   <pass> char <code>                         a typed character
-//   <pass> mouse <x> <y>                       move the pointer to that point of the window
+//   <pass> mouse <x> <y>                       move the pointer to that point of the window (its own pixels)
 //   <pass> button left|right down|up           hold or release a mouse button over the window
 //   <pass> close                               close the window, as a player would
 //   <pass> describe                            print the window's title and client size

@@ -11,7 +11,12 @@ void testing_setkey(int virtualKey, bool down);
 // Releases every injected key.
 void testing_clearkeys();
 // Puts the cursor under test control: GetCursorPos reads this position and
-// SetCursorPos moves it, instead of the real pointer. Off returns to the pointer.
+// SetCursorPos moves it, instead of the real pointer; like the pointer it sends
+// a move message when it moves. Off returns to the pointer.
 void testing_setcursor(bool on, int x = 0, int y = 0);
+// Moves the pointer as a player's hand would, to a point of the window's
+// client area in the window's own pixels (or, under test control, moves the
+// test's cursor there), with the move message that the window system sends.
+void testing_movepointer(HWND window, int x, int y);
 // Number of messages waiting in the queue.
 size_t testing_queuedmessages();

@@ -173,7 +173,9 @@ TEST_F(Frame, EveryPassDrawsIntoItsOwnTargetInTheFramesOrder) {
       {{"sixteenth A"}, "sixteenth A depth", {grey}, {"HorBlurTech"}},
       {{"sixteenth B"}, "sixteenth B depth", {grey}, {"VerBlurTech"}},
       {{"final image"}, "final image depth", {black}, {"AddBlurTexturesTech2"}},
-      {{"back buffer"}, "device depth", {"TARGET|STENCIL 0x0 1 0", "ZBUFFER 0x0 1 0"}, {"FXAATech"}},
+      // The anti-aliased picture, then the level's gauges (backdrop, two bars, frame).
+      {{"back buffer"}, "device depth", {"TARGET|STENCIL 0x0 1 0", "ZBUFFER 0x0 1 0"},
+       {"FXAATech", "HUDTech", "HUDBarTech", "HUDTech"}},
   };
   std::vector<Pass> drawn = passes();
   ASSERT_EQ(drawn.size(), expected.size());
@@ -372,15 +374,21 @@ TEST_F(Frame, TheFrameConstantsAndTheBlurSizesFollowTheWindow) {
 }
 
 // Eleven stages of the chain and the anti-aliasing each draw one
-// colour-corrected quad, and each quad moves the fade on once.
+// colour-corrected quad, and each quad moves the fade on once; so does each
+// of the HUD's images, four while the gauges show.
 TEST_F(Frame, AFrameAdvancesTheLuminosityFadeTwelveTimes) {
   ASSERT_TRUE(play.enterlevel(1));
   // Past the level's start, which fades in from black.
   play.run(2);
   screenluminosity = -1;
   screenluminositytarget = 0;
+  play.engine().hud = false;
   play.run(1);
+  play.engine().hud = true;
   EXPECT_NEAR(screenluminosity, -1 + 12 * 0.06f * play.options.frametime, 1e-6);
+  screenluminosity = -1;
+  play.run(1);
+  EXPECT_NEAR(screenluminosity, -1 + 16 * 0.06f * play.options.frametime, 1e-6);
 }
 
 // Lights that are disabled, out of view or without a volume draw nothing and
@@ -388,7 +396,7 @@ TEST_F(Frame, AFrameAdvancesTheLuminosityFadeTwelveTimes) {
 // the others only draw.
 TEST_F(Frame, SkippedLightsLeaveTheSharedVolumeStreamToTheFirstLightDrawn) {
   ASSERT_TRUE(play.enterlevel(1));
-  std::vector<TLight>& lights = TLightManager::getinstance().lights;
+  auto& lights = TLightManager::getinstance().lights;
   ASSERT_FALSE(lights.empty());
   ASSERT_NE(lights[0].volumemesh, nullptr);
   TLight lit = lights[0];

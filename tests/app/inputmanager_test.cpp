@@ -218,3 +218,64 @@ TEST(InputManager, ReleasingAMovementKeyIsAChangeOfMovement) {
   EXPECT_TRUE(t.input.movechanged());
   EXPECT_FALSE(t.input.ismoving());
 }
+
+namespace {
+
+// The bindings as the game ships them: each action's key, written out here
+// apart from the input manager's own table.
+const int shippedkeys[INPUT_ACTIONS] = {
+    'W', 'S', 'D', 'A', VK_UP, VK_RIGHT, VK_LEFT, VK_SPACE, VK_LSHIFT, VK_LSHIFT, VK_LBUTTON, VK_RBUTTON,
+    VK_LCONTROL, 0, VK_RETURN, VK_ESCAPE, VK_RETURN, 'R', 'M', 'C', 'N', 'Y', 'B', 'G', 'H', 'X', 'P',
+    'I', 'O', VK_F10, 'T', VK_F11, 'L', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+
+// What moves each pad action 4 to 15: a button, a trigger, or nothing.
+struct PadInput {
+  WORD buttons;
+  BYTE lefttrigger, righttrigger;
+};
+const PadInput shippedpad[16] = {
+    {}, {}, {}, {},
+    {XINPUT_GAMEPAD_DPAD_UP, 0, 0}, {XINPUT_GAMEPAD_DPAD_RIGHT, 0, 0}, {XINPUT_GAMEPAD_DPAD_LEFT, 0, 0},
+    {XINPUT_GAMEPAD_A, 0, 0}, {0, 255, 0}, {0, 255, 0}, {XINPUT_GAMEPAD_X, 0, 0}, {XINPUT_GAMEPAD_Y, 0, 0},
+    {0, 0, 255}, {0, 0, 0}, {XINPUT_GAMEPAD_BACK, 0, 0}, {XINPUT_GAMEPAD_START, 0, 0}};
+
+bool samepadinput(const PadInput& a, const PadInput& b) {
+  return a.buttons == b.buttons && a.lefttrigger == b.lefttrigger && a.righttrigger == b.righttrigger;
+}
+
+}  // namespace
+
+TEST(InputManager, EachDefaultBindingHeldAloneHoldsExactlyItsActionAndItsTwins) {
+  Input t;
+  for (int action = 0; action < INPUT_ACTIONS; ++action) {
+    if (shippedkeys[action] == 0) continue;
+    testing_clearkeys();
+    testing_setkey(shippedkeys[action], true);
+    t.input.poll();
+    for (int other = 0; other < INPUT_ACTIONS; ++other)
+      EXPECT_EQ(t.input.isdown(other), shippedkeys[other] == shippedkeys[action])
+          << "key of action " << action << ", action " << other;
+  }
+  testing_clearkeys();
+  for (int action = 4; action <= 15; ++action) {
+    const PadInput& in = shippedpad[action];
+    if (samepadinput(in, PadInput{})) continue;
+    t.pad(in.buttons, 0, 0, in.lefttrigger, in.righttrigger);
+    t.input.poll();
+    ASSERT_TRUE(t.input.padmode);
+    for (int other = 0; other < INPUT_ACTIONS; ++other) {
+      const bool twin = other >= 4 && other <= 15 && samepadinput(shippedpad[other], in);
+      EXPECT_EQ(t.input.isdown(other), twin) << "pad input of action " << action << ", action " << other;
+    }
+  }
+  // Action 13 has neither key nor button: every key, button and trigger at once leaves it up.
+  for (int key = 1; key < 256; ++key) testing_setkey(key, true);
+  t.input.poll();
+  t.pad(0xFFFF, 0, 0, 255, 255);
+  t.input.poll();
+  EXPECT_FALSE(t.input.isdown(13));
+  testing_setpad(nullptr);
+  t.input.poll();
+  EXPECT_FALSE(t.input.isdown(13));
+  EXPECT_TRUE(t.input.isdown(ACTION_FORWARD)) << "the keys are held";
+}

@@ -1,6 +1,7 @@
 // The heroine underground on a floor that meets a wall: the slide along an
 // open edge, the crossing from the floor onto the wall, the trail and
-// backtracking, burying and leaving the ground form, and the teleport flight.
+// backtracking, burying and leaving the ground form with her capsule placed on
+// the floor, revival from underground, and the teleport flight and what ends it.
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -271,7 +272,7 @@ TEST_F(HeroineBuried, LeavingTheGroundOnAWallFacesAwayAndKeepsTheOldGroundTime) 
   EXPECT_EQ(CameraManager::getinstance().getcurrentcamera()->collision, false);
   ASSERT_TRUE(rununtil("idle"));
   EXPECT_TRUE(heroine->walking);
-  EXPECT_FLOAT_EQ(controller->groundtime, 1234);
+  EXPECT_EQ(controller->groundtime, 1234u);
   EXPECT_TRUE(CameraManager::getinstance().getcurrentcamera()->collision);
 }
 
@@ -283,7 +284,65 @@ TEST_F(HeroineBuried, LeavingTheGroundAtLifeZeroEndsInDeathWhateverBroughtHerUp)
   update();
   ASSERT_EQ(controller->getstate(), "unburying");
   ASSERT_TRUE(rununtil("dead", 3));
-  EXPECT_FLOAT_EQ(heroine->lastdamagetime, clock());
+  EXPECT_EQ(heroine->lastdamagetime, clock());
+}
+
+TEST_F(HeroineBuried, HerWalkingCapsuleStandsOnTheFloorAtHerFeet) {
+  // Her body's centre from her feet.
+  auto centre = [&] {
+    const btVector3& o = heroine->body->getWorldTransform().getOrigin();
+    return D3DXVECTOR3(o.x(), o.y(), o.z()) - heroine->position;
+  };
+  const D3DXVECTOR3 standing(0, 0.85f, 0);
+  SCOPED_TRACE("at the level's start");
+  expectnear(centre(), standing);
+  {
+    SCOPED_TRACE("at the end of unburying");
+    buryat(D3DXVECTOR3(0.5f, 0, 0), 0, floor);
+    expectnear(centre(), D3DXVECTOR3(0, 0, 0));  // the buried sphere at her feet
+    update({ACTION_JUMP});
+    ASSERT_TRUE(rununtil("idle"));
+    expectnear(centre(), standing);
+  }
+  {
+    SCOPED_TRACE("dug out on foot by a ground slam");
+    standat(D3DXVECTOR3(-1, 0, 1));
+    TAttackInfo slam;
+    slam.attack = "ground";
+    heroine->receivehit(slam);
+    update();
+    ASSERT_EQ(controller->getstate(), "unburying");
+    expectnear(centre(), standing);
+  }
+  {
+    SCOPED_TRACE("revived");
+    world.savegame.save(D3DXVECTOR3(1, 0, -1), 0, 100, 100, 0);
+    heroine->revive();
+    expectnear(centre(), standing);
+  }
+}
+
+TEST_F(HeroineBuried, RevivalWhileBuriedBringsHerUpOnFoot) {
+  buryat(D3DXVECTOR3(0, 1, 2), 0, wall);
+  ASSERT_NEAR(heroine->up.z, -1, 1e-4);
+  enter("walkburied");
+  ASSERT_TRUE(heroine->geteffect("Ketrel_walk_buried")->emitting);
+  world.savegame.save(D3DXVECTOR3(1, 0, -1), 0.5f, 100, 100, 0);
+  heroine->revive();
+  EXPECT_EQ(controller->getstate(), "idle");
+  EXPECT_TRUE(heroine->walking);
+  ASSERT_NE(btGhostObject::upcast(heroine->body), nullptr);
+  ASSERT_NE(heroine->body->getBroadphaseHandle(), nullptr);
+  EXPECT_EQ(heroine->currentmodel, heroine->primarymodel.get());
+  expectnear(heroine->up, D3DXVECTOR3(0, 1, 0));
+  expectnear(heroine->position, D3DXVECTOR3(1, 0, -1));
+  EXPECT_FALSE(heroine->geteffect("Ketrel_walk_buried")->emitting);
+  EXPECT_FALSE(heroine->geteffect("Ketrel_buried_polen")->emitting);
+  // The character controller moves her again.
+  standing();
+  update({ACTION_FORWARD});
+  update({ACTION_FORWARD});
+  EXPECT_EQ(controller->getstate(), "walk");
 }
 
 TEST_F(HeroineBuried, AnUpwardAttackNeedsSpecialAndLowTilt) {
@@ -348,6 +407,42 @@ TEST_F(HeroineBuried, TeleportsOnToThePartnerOfADisabledSpot) {
   EXPECT_TRUE(heroine->walking);
   expectnear(heroine->position, D3DXVECTOR3(0, 2, 0));
   ASSERT_TRUE(rununtil("idle", 5));
+}
+
+TEST_F(HeroineBuried, AHitInTheTeleportFlightShowsHerInTheBodyOfHerForm) {
+  spot(D3DXVECTOR3(0, 0, 0), 7, true);
+  spot(D3DXVECTOR3(8, 0, 0), 7, true);
+  struct Case {
+    float life;
+    const char* after;
+    bool walking;
+  };
+  // A hit that leaves her life stays underground; a lethal one brings her up
+  // to die and revive on foot.
+  for (const Case& c : {Case{100, "idleburied", false}, Case{5, "idle", true}}) {
+    SCOPED_TRACE(c.after);
+    heroine->life = c.life;
+    if (!heroine->inwalkingbody()) heroine->towalkingform();
+    heroine->walking = true;
+    enter("idle");
+    standat(D3DXVECTOR3(0, 0, 0));
+    hold();
+    update({ACTION_BURY});
+    ASSERT_EQ(controller->getstate(), "buryingteleport");
+    ASSERT_TRUE(rununtil("teleporting"));
+    update();
+    ASSERT_FALSE(heroine->visible);
+    TAttackInfo hit;
+    hit.attack = "heavy";
+    hit.damage = 10;
+    heroine->receivehit(hit);
+    ASSERT_TRUE(rununtil(c.after, 300));
+    EXPECT_TRUE(heroine->visible);
+    EXPECT_EQ(heroine->walking, c.walking);
+    EXPECT_EQ(heroine->inwalkingbody(), c.walking);
+    EXPECT_EQ(heroine->currentmodel, c.walking ? heroine->primarymodel.get() : heroine->buriedmodel.get());
+    ASSERT_NE(heroine->body->getBroadphaseHandle(), nullptr);
+  }
 }
 
 TEST_F(HeroineBuried, TwoDisabledPartnersDoNotKeepHerFlying) {

@@ -137,7 +137,7 @@ class HeroineTest : public WorldTest {
     playanimations();
     sounds();
   }
-  float clock() const { return static_cast<float>(now()); }
+  uint32_t clock() const { return now(); }
 
   // What the audio layer was asked since the last call: "play <effect>",
   // "pause <effect>" and "stop <effect>".

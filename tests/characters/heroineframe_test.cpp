@@ -96,7 +96,7 @@ TEST_F(HeroineFrame, SheStandsAnimatedLitAndCastingAShadowAtTheLevelsStart) {
   EXPECT_GT(shadowed(shadow), shadowed(noshadow) + 20);
 
   // A lamp between her and the eye lights her front: her colours show.
-  std::vector<TLight>& lights = TLightManager::getinstance().lights;
+  auto& lights = TLightManager::getinstance().lights;
   ASSERT_FALSE(lights.empty());
   GameCamera* camera = CameraManager::getinstance().getcurrentcamera();
   D3DXVECTOR3 was = lights[0].position;

@@ -145,7 +145,7 @@ TEST_F(Heroine, ImpactsWithin1500msTakeLifeOnceUnlessTheyKill) {
   advance(5000);
   her->lastdamagetime = 0;
   her->processimpact(10, 2);
-  EXPECT_EQ(her->lastdamagetime, 0);
+  EXPECT_EQ(her->lastdamagetime, 0u);
 }
 
 TEST_F(Heroine, LifeAndSpecialStayWithinTheirGauges) {

@@ -123,6 +123,28 @@ TEST_F(ConfigFolder, WindowSettings) {
   }
 }
 
+TEST_F(ConfigFolder, ASideBelowTwoPixelsIsRefusedWithAReport) {
+  const struct {
+    const char* text;
+    int width, height;
+  } cases[] = {
+      {"<window><resolution width=\"1\" height=\"600\"/></window>", 1024, 768},
+      {"<window><resolution width=\"800\" height=\"1\"/></window>", 1024, 768},
+      // Two pixels has a half of one: the smallest size there is.
+      {"<window><resolution width=\"2\" height=\"2\"/></window>", 2, 2},
+  };
+  for (const auto& c : cases) {
+    write("window.txt", c.text);
+    ::testing::internal::CaptureStderr();
+    GameParams p = load().first;
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(p.width, c.width) << c.text;
+    EXPECT_EQ(p.height, c.height) << c.text;
+    const bool refused = c.width == 1024;
+    EXPECT_EQ(printed.find("is not a window size") != std::string::npos, refused) << c.text << printed;
+  }
+}
+
 TEST_F(ConfigFolder, SaveLevel) {
   struct Case {
     const char* text;

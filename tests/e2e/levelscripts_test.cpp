@@ -40,12 +40,13 @@ TEST(LevelScripts, ALevelFadesInPlaysItsMusicSavesItsCheckpointAndLeadsToTheNext
   EXPECT_TRUE(musicplaying("main_theme"));
   EXPECT_TRUE(play.hud().barsshown);
 
-  // Each of a frame's twelve colour-corrected passes (eleven stages of the
-  // post-processing chain and the anti-aliasing) brings the picture up by
-  // 0.06 a second toward the picture as it is (0).
+  // Each of a frame's sixteen colour-corrected quads (eleven stages of the
+  // post-processing chain, the anti-aliasing and the four images of the
+  // gauges that the level shows) brings the picture up by 0.06 a second
+  // toward the picture as it is (0).
   float before = screenluminosity;
   play.run(30);
-  EXPECT_NEAR(screenluminosity, before + 12 * 0.06f / 2, 0.002f);
+  EXPECT_NEAR(screenluminosity, before + 16 * 0.06f / 2, 0.002f);
 
   ASSERT_TRUE(reach(play, "l1_room2"));
   play.run(2);

@@ -46,6 +46,17 @@ void main()
 }
 )";
 
+// A fragment program that shows the texture "<prefix><count - 1>" and keeps
+// the other samplers of the prefix active through a uniform that is 0.
+std::string manytextures(const std::string& prefix, int count) {
+  std::string text = "uniform float zero;\nin vec2 uv;\nlayout(location = 0) out vec4 color;\n";
+  for (int i = 0; i < count; ++i) text += "uniform sampler2D " + prefix + std::to_string(i) + ";\n";
+  text += "void main()\n{\n  vec4 rest = vec4(0.0);\n";
+  for (int i = 0; i + 1 < count; ++i) text += "  rest += texture(" + prefix + std::to_string(i) + ", uv);\n";
+  text += "  color = texture(" + prefix + std::to_string(count - 1) + ", uv) + zero * rest;\n}\n";
+  return text;
+}
+
 }  // namespace
 
 TEST_F(DrawingTest, AProgramThatDoesNotCompileFailsTheLoadWithTheCompilersText) {
@@ -234,4 +245,58 @@ TEST_F(DrawingTest, APassSetsItsStatesAndEndPutsTheDevicesBack) {
   effect->Release();
   own->Release();
   effects->Release();
+}
+
+// Each program numbers its own textures from unit 0: the effect as a whole
+// reads more textures than a pass has units, and a texture that a program
+// never got reads nothing, whatever another program left on its unit.
+TEST_F(DrawingTest, EachProgramNumbersItsOwnTexturesSoTheEffectMayReadMoreThanAPassHas) {
+  const std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> states = {{D3DRS_CULLMODE, D3DCULL_NONE},
+                                                                     {D3DRS_ZENABLE, D3DZB_FALSE}};
+  std::string path = writeeffect("manytextures.fxo", {{"A", {graphicstest::clipvertex, manytextures("a", 10), states}},
+                                                      {"B", {graphicstest::clipvertex, manytextures("b", 10), states}},
+                                                      {"C", {graphicstest::clipvertex, manytextures("c", 1), states}}});
+  LPD3DXEFFECT effect = nullptr;
+  LPD3DXBUFFER errors = nullptr;
+  ASSERT_EQ(D3DXCreateEffectFromFileA(device, path.c_str(), nullptr, nullptr, 0, nullptr, &effect, &errors), D3D_OK)
+      << text(errors);
+  const D3DCOLOR other = D3DCOLOR_XRGB(0x10, 0x10, 0x10), a9 = D3DCOLOR_XRGB(0x20, 0x40, 0x60),
+                 b9 = D3DCOLOR_XRGB(0x60, 0x40, 0x20);
+  std::vector<IDirect3DTexture9*> textures;
+  for (const char* prefix : {"a", "b"})
+    for (int i = 0; i < 10; ++i) {
+      D3DCOLOR colour = i < 9 ? other : prefix[0] == 'a' ? a9 : b9;
+      textures.push_back(graphicstest::maketexture(device, 1, 1, {colour}));
+      EXPECT_EQ(effect->SetTexture((prefix + std::to_string(i)).c_str(), textures.back()), D3D_OK);
+    }
+  effect->SetFloat("zero", 0);
+  auto show = [&](const char* technique) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0xff, 0xff, 0xff), 1, 0);
+    EXPECT_EQ(effect->SetTechnique(technique), D3D_OK);
+    UINT passes = 0;
+    effect->Begin(&passes, 0);
+    effect->BeginPass(0);
+    drawwhole(device);
+    effect->EndPass();
+    effect->End();
+    return pixel(device, 10, 10) | 0xff000000u;
+  };
+  EXPECT_TRUE(near(show("B"), b9)) << hex(pixel(device, 10, 10));
+  EXPECT_TRUE(near(show("A"), a9)) << hex(pixel(device, 10, 10));
+  EXPECT_TRUE(near(show("C"), D3DCOLOR_XRGB(0, 0, 0))) << "c0 was never given a texture: " << hex(pixel(device, 10, 10));
+  effect->Release();
+  for (IDirect3DTexture9* t : textures) t->Release();
+}
+
+TEST_F(DrawingTest, APassThatReadsMoreTexturesThanAPassHasUnitsFailsTheLoadNamingIt) {
+  std::string path = writeeffect("toomanytextures.fxo", {{"Plain", {graphicstest::clipvertex, manytextures("p", 2), {}}},
+                                                         {"Crowded", {graphicstest::clipvertex, manytextures("t", 17), {}}}});
+  LPD3DXEFFECT effect = nullptr;
+  LPD3DXBUFFER errors = nullptr;
+  EXPECT_TRUE(FAILED(D3DXCreateEffectFromFileA(device, path.c_str(), nullptr, nullptr, 0, nullptr, &effect, &errors)));
+  EXPECT_EQ(effect, nullptr);
+  ASSERT_NE(errors, nullptr);
+  const std::string message = text(errors);
+  EXPECT_NE(message.find("technique \"Crowded\" pass 0 reads more than 16 textures"), std::string::npos) << message;
+  errors->Release();
 }

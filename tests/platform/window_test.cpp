@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/debugprint.h"
 #include "platform/testing/input_script.h"
@@ -45,6 +46,59 @@ TEST(WindowLayer, ControlKeysBecomeCharacters) {
       EXPECT_EQ(next.wParam, static_cast<WPARAM>(key));
     }
   }
+}
+
+namespace {
+
+void drainqueue() {
+  MSG drain;
+  while (PeekMessageA(&drain, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+// The messages waiting, taken from the queue in their order.
+std::vector<MSG> takequeue() {
+  std::vector<MSG> taken;
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) taken.push_back(msg);
+  return taken;
+}
+
+}  // namespace
+
+TEST(WindowLayer, AtMostOneMouseMoveWaitsAndItHoldsTheNewestPosition) {
+  drainqueue();
+  testing_setcursor(true, 100, 100);
+  SetCursorPos(120, 100);
+  testing_postmessage(nullptr, WM_CHAR, 'a', 1);
+  SetCursorPos(140, 110);
+  testing_movepointer(nullptr, 160, 120);
+  testing_postmessage(nullptr, WM_CHAR, 'b', 1);
+  std::vector<MSG> taken = takequeue();
+  ASSERT_EQ(taken.size(), 3u);
+  EXPECT_EQ(taken[0].message, WM_MOUSEMOVE);
+  EXPECT_EQ(taken[0].lParam, (120 << 16) | 160) << "the newest position";
+  EXPECT_EQ(taken[1].wParam, static_cast<WPARAM>('a'));
+  EXPECT_EQ(taken[2].wParam, static_cast<WPARAM>('b'));
+  // Once taken, the next move waits again.
+  SetCursorPos(10, 20);
+  taken = takequeue();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].lParam, (20 << 16) | 10);
+  testing_setcursor(false);
+}
+
+TEST(WindowLayer, AMoveToWhereTheCursorAlreadyIsSendsNoMessage) {
+  drainqueue();
+  testing_setcursor(true, 512, 384);
+  SetCursorPos(512, 384);
+  testing_movepointer(nullptr, 512, 384);
+  EXPECT_EQ(testing_queuedmessages(), 0u);
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 512);
+  EXPECT_EQ(p.y, 384);
+  testing_setcursor(false);
 }
 
 TEST(WindowLayer, FilesOpenByWindowsPathsAndSearchInNameOrder) {

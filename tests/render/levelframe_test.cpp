@@ -63,7 +63,7 @@ TEST_F(LevelFrame, APointLightBrightensWhatItReaches) {
   playsecond(1);
   Picture lit = redraw();
   ASSERT_FALSE(lit.empty());
-  std::vector<TLight>& lights = TLightManager::getinstance().lights;
+  auto& lights = TLightManager::getinstance().lights;
   ASSERT_FALSE(lights.empty());
   for (TLight& light : lights) light.enabled = false;
   Picture dark = redraw();
@@ -166,6 +166,23 @@ TEST_F(LevelFrame, TurningTheFogColourChangesTheFarPixelsAndNotTheNearOnes) {
   EXPECT_GT(farblue[2] - farbrown[2], 0.1f);
   EXPECT_GT(farbrown[0] - farblue[0], 0.1f);
   EXPECT_LE(brown.largestdifference(blue, 0.3f, 0.85f, 0.7f, 1.0f), 2.0f / 255);
+}
+
+// Walked forward from the start, the camera looks along level 1's floor with
+// the floor's origin behind it: the floor ahead is still drawn, so its near
+// pixels keep their own colour whatever the fog's colour is.
+TEST_F(LevelFrame, TheFloorAheadIsDrawnWhenItsOriginIsBehindTheCamera) {
+  playsecond(1);
+  CameraManager::getinstance().getcurrentcamera()->setlookat(D3DXVECTOR3(0, 1.6f, 12), D3DXVECTOR3(0, 0.4f, 17),
+                                                             D3DXVECTOR3(0, 1, 0));
+  TRenderTuning& t = play->world().tuning;
+  t.fogcolor = t.fogtarget = D3DXVECTOR3(0.45f, 0.3f, 0.2f);
+  Picture brown = redraw();
+  t.fogcolor = t.fogtarget = D3DXVECTOR3(0.2f, 0.3f, 0.45f);
+  Picture blue = redraw();
+  ASSERT_FALSE(brown.empty());
+  screenshots::save(brown, "frame_floor_ahead");
+  EXPECT_LE(brown.largestdifference(blue, 0.2f, 0.8f, 0.8f, 1.0f), 2.0f / 255);
 }
 
 }  // namespace

@@ -196,6 +196,24 @@ TEST_F(LightsFixture, SceneLightsMergeByNameAndNewOnesAreAppendedAndWritten) {
   EXPECT_FLOAT_EQ(manager.findlight("fresh")->maxradius, 5);
 }
 
+// A controller keeps the light that findlight gave it for the whole level,
+// while the scene goes on appending its own lights.
+TEST_F(LightsFixture, AFoundLightKeepsItsAddressWhileTheSceneAppendsLights) {
+  writelights("<lights><light name=\"lamp\" min_radius=\"1\" max_radius=\"2\"/></lights>");
+  manager.load();
+  TLight* held = manager.findlight("lamp");
+  ASSERT_NE(held, nullptr);
+  for (int i = 0; i < 64; ++i) {
+    TLight scene;
+    scene.name = "scene" + std::to_string(i);
+    manager.addSceneLight(scene);
+  }
+  ASSERT_EQ(manager.lights.size(), 65u);
+  EXPECT_EQ(manager.findlight("lamp"), held);
+  EXPECT_EQ(held->name, "lamp");
+  EXPECT_FLOAT_EQ(held->maxradius, 2);
+}
+
 TEST_F(LightsFixture, AMissingFileGivesNoLightsAndAMissingFolderFailsTheSaveWithAReport) {
   manager.load();
   EXPECT_TRUE(manager.lights.empty());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
 #include <lua.hpp>
 
 #include "characters/aic_minion.h"
@@ -158,6 +159,45 @@ TEST_F(ScriptFunctions, WarpPlacesTheHeroineOnlyForARoomOfTheTable) {
   EXPECT_EQ(engine.warppoints[3], D3DXVECTOR3(4, 5, 6));
 }
 
+TEST_F(ScriptFunctions, WarpTakesHerBodyAlongInEitherForm) {
+  Player* her = world.heroine;
+  engine.warppoints[2] = D3DXVECTOR3(3, 0, 2);
+  run("warp(2)");
+  // On foot her position is read back from the capsule, which stands on the
+  // floor at her feet: she stays where she was warped.
+  EXPECT_EQ(her->body->getWorldTransform().getOrigin(), btVector3(3, her->bodycentreheight(), 2));
+  for (int frame = 0; frame < 30; ++frame) world.update(1.0f / 60);
+  EXPECT_NEAR(her->position.x, 3, 0.05f);
+  EXPECT_NEAR(her->position.y, 0, 0.05f);
+  EXPECT_NEAR(her->position.z, 2, 0.05f);
+
+  // Buried, the sphere goes to the point itself.
+  her->toburiedform();
+  her->walking = false;
+  engine.warppoints[2] = D3DXVECTOR3(-2, 0, 1);
+  run("warp(2)");
+  EXPECT_EQ(her->body->getWorldTransform().getOrigin(), btVector3(-2, 0, 1));
+  EXPECT_EQ(her->position, D3DXVECTOR3(-2, 0, 1));
+}
+
+TEST_F(ScriptFunctions, WarpAndExplodeReportAControllerWithoutTheState) {
+  // A heroine and a minion whose controllers have no states at all.
+  Player* heroine = world.heroine;
+  Player stranger;
+  stranger.setaicontroller(new aicontroller());
+  world.heroine = &stranger;
+  EXPECT_EQ(run("warp(1)"), (Lines{{"<FAILED> The controller of '" + stranger.name + "' has no state 'idle'", 'r'},
+                                   {"<OK> Warped succesfully to room 1!", 'g'}}));
+  world.heroine = heroine;
+
+  auto* minion = new Minion(5);
+  minion->setaicontroller(new aicontroller());
+  world.minions.push_back(minion);
+  EXPECT_EQ(run("explodeallminions()"),
+            (Lines{{"<FAILED> The controller of 'minion5' has no state 'dead'", 'r'},
+                   {"<OK> All minions have been exploded and removed. Yippie ya!", 'g'}}));
+}
+
 TEST_F(ScriptFunctions, FlowFlagsAndDebugSwitches) {
   EXPECT_FALSE(engine.finished);
   run("nextroom() youwin()");
@@ -258,12 +298,12 @@ TEST_F(ScriptFunctions, HudLayersAndTips) {
 
   hud.tipindex = 2;
   run("addtips('combat')");
-  EXPECT_EQ(hud.tipcount, 9);
+  EXPECT_EQ(hud.tipcount(), 9);
   EXPECT_EQ(hud.tipindex, 4) << "the first combat tip is shown next";
   run("addtips('combat') addtips('Combat') addtips('')");
-  EXPECT_EQ(hud.tipcount, 9) << "each kind once, and only the four kinds";
+  EXPECT_EQ(hud.tipcount(), 9) << "each kind once, and only the four kinds";
   run("addtips('lever') addtips('flower') addtips('other')");
-  EXPECT_EQ(hud.tipcount, 12);
+  EXPECT_EQ(hud.tipcount(), 12);
   EXPECT_TRUE(hud.addedlever && hud.addedflower && hud.addedother && hud.addedcombat);
 }
 

@@ -95,7 +95,9 @@ TEST_F(ScriptInterface, EveryClassIsThereWithItsMethods) {
       {"player",
        {"getstate", "changestate", "getpos", "changetexture", "activatepowerup", "deactivatepowerup", "getlife",
         "getmaxlife", "getspecial", "getmaxspecial", "enableglow", "disableglow"}},
-      {"minion", {"getstate", "changestate", "changetexture", "getpos", "die", "enableglow", "disableglow"}},
+      {"minion",
+       {"getstate", "changestate", "changetexture", "getpos", "die", "wander", "goto", "stareatplayer",
+        "enableglow", "disableglow"}},
   };
   for (const ClassMethods& c : classes)
     for (const char* method : c.methods)

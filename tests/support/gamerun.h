@@ -10,4 +10,12 @@ struct GameResult {
   std::string output;
 };
 
-GameResult rungame(const std::string& script);
+struct GameRunOptions {
+  // The virtual display's screen, as Xvfb takes it.
+  std::string screen = "1280x1024x24";
+  // When set, the run's own "window.txt": the program then runs in a folder
+  // of its own whose data set is build/data's with this window file.
+  std::string windowfile;
+};
+
+GameResult rungame(const std::string& script, const GameRunOptions& options = GameRunOptions());

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "core/combatparams.h"
 #include "core/gameparams.h"
+#include "core/gameparamsreader.h"
 #include "app/inputmanager.h"
 #include "app/winmain.h"
 #include "platform/testing/clock.h"
@@ -38,6 +40,11 @@ CallLog& drawlog() {
   return log;
 }
 
+HWND& gamewindowhandle() {
+  static HWND handle = nullptr;
+  return handle;
+}
+
 void opendrawing(bool window) {
   static bool opened = false;
   if (opened) return;
@@ -54,6 +61,7 @@ void opendrawing(bool window) {
   RegisterClassExA(&wc);
   HWND handle = CreateWindowExA(WS_EX_APPWINDOW, "D3D Tutorial", "Mossvale", WS_OVERLAPPEDWINDOW, 0, 0,
                                 gameparams.width, gameparams.height, nullptr, nullptr, nullptr, nullptr);
+  gamewindowhandle() = handle;
   if (handle) createdevice(handle);
 }
 
@@ -87,9 +95,14 @@ PlayTest::PlayTest(const Options& chosen) : options(chosen) {
   testing_clearkeys();
   testing_setpad(nullptr);
   GSEngine::getinstance().testmanager = nullptr;
-  opendrawing(options.window);
-  CStateManager& game = manager();
   // The mouse rests at the centre, so it turns nothing unless a test moves it.
+  // It is the test's own before the game first centres it, so that no test
+  // moves the display's one pointer under the windows of the tests beside it.
+  testing_setcursor(true, gameparams.width / 2, gameparams.height / 2);
+  opendrawing(options.window);
+  // The enemies' tuning and animation map, read at start-up as the program does.
+  combatparams = GameParamsReader(".\\data\\config\\").load().second;
+  CStateManager& game = manager();
   testing_setcursor(true, game.cursor[0], game.cursor[1]);
   savepath = std::string(MOSSVALE_BINARY_DIR) + "/playtest_" + std::to_string(getpid()) + ".xml";
   world().savegame = CSaveGame(savepath);
@@ -121,6 +134,8 @@ void PlayTest::applyinput() {
 }
 
 const CallLog& PlayTest::drawn() const { return drawlog(); }
+
+HWND PlayTest::gamewindow() { return gamewindowhandle(); }
 
 bool PlayTest::pass() {
   applyinput();

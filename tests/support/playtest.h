@@ -2,6 +2,7 @@
 // the game that a level runs: the game's own state manager, screens, world
 // and main loop, driven by a script of the actions held on each frame, with a
 // fixed frame time and a millisecond clock that moves only with the frames.
+// Each harness reads the combat file, as the program does at start-up.
 //
 //   PlayTest play;                              // the game, at the menus
 //   play.enterlevel(1);                         // as the level menu does: loading, then the level
@@ -96,6 +97,8 @@ class PlayTest {
   CInputManager& input() const;
   // The device calls of the last frame, with the recording device.
   const CallLog& drawn() const;
+  // The game window, with Options::window (null otherwise).
+  static HWND gamewindow();
 
   PlayScript script;
   const Options options;

@@ -140,3 +140,34 @@ TEST_F(EffectSources, GoodSourcesMakeAnEffectFileThatReadsBack) {
   ASSERT_TRUE(decodeeffectfile(bytes, &data, &error)) << error;
   EXPECT_EQ(data.techniques.size(), 2u);
 }
+
+// The game binds each texture a pass reads to a unit of its own, and a pass
+// has 16: a pass that reads more fails the step; samplers a program declares
+// but never reads do not count.
+TEST_F(EffectSources, APassThatReadsMoreTexturesThanAPassHasUnitsFailsTheStep) {
+  auto fragment = [](int declared, int read) {
+    std::string text = "in vec2 uv;\nout vec4 color;\n";
+    for (int i = 0; i < declared; ++i) text += "uniform sampler2D t" + std::to_string(i) + ";\n";
+    text += "void main()\n{\n  color = vec4(0.0);\n";
+    for (int i = 0; i < read; ++i) text += "  color += texture(t" + std::to_string(i) + ", uv);\n";
+    return text + "}\n";
+  };
+  file("fits.frag", fragment(17, 16));
+  file("crowded.frag", fragment(17, 17));
+  file("screen.fx", "technique Fits\n  pass\n    vertex quad.vert\n    fragment fits.frag\n");
+  databuilder::COutputs out;
+  std::string errors;
+  EXPECT_TRUE(databuilder::buildeffects(folder.string(), "effects.fxo", MOSSVALE_GLSLANG, &out, &errors)) << errors;
+
+  file("screen.fx", "technique Fits\n  pass\n    vertex quad.vert\n    fragment fits.frag\n"
+                    "technique Crowded\n  pass\n    vertex quad.vert\n    fragment fits.frag\n"
+                    "  pass\n    vertex quad.vert\n    fragment crowded.frag\n");
+  databuilder::COutputs crowded;
+  errors.clear();
+  EXPECT_FALSE(databuilder::buildeffects(folder.string(), "effects.fxo", MOSSVALE_GLSLANG, &crowded, &errors));
+  EXPECT_NE(errors.find("technique \"Crowded\" pass 1 reads 17 textures, more than the 16 texture units a pass has"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("Fits"), std::string::npos) << errors;
+  EXPECT_FALSE(crowded.has("effects.fxo"));
+}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/gsending.h"
 #include "app/gsengine.h"
@@ -17,6 +18,7 @@
 #include "app/gsloading.h"
 #include "app/gsmainmenu.h"
 #include "app/gsstartgame.h"
+#include "render/hudmanager.h"
 #include "render/texturemanager.h"
 #include "tests/support/screentest.h"
 #include "tools/imagepainter.h"
@@ -61,6 +63,40 @@ TEST_F(ScreenImages, EveryImageTheScreensAskForIsInTheDataSet) {
   // three, the ending's two and two.
   EXPECT_EQ(asked, 10u + 16u + 6 * 4u + 5u + 5u + 4u);
   EXPECT_EQ(log.count("CreateTexture"), asked) << "each a texture of its own file";
+}
+
+TEST_F(ScreenImages, EveryImageTheHudAsksForIsInTheDataSet) {
+  userecordingdevice();
+  testing::internal::CaptureStderr();
+  CHudManager::getinstance().load();
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("not found"), std::string::npos) << said;
+  // Twelve images, and four starting tips and eight to add, each with its pad twin.
+  EXPECT_EQ(CTextureManager::getinstance().size(), 12u + 2 * 12u);
+  EXPECT_EQ(log.count("CreateTexture"), 12u + 2 * 12u) << "each a texture of its own file";
+  CHudManager::getinstance().clear();
+}
+
+// The two bars share one rectangle: each row of it is opaque in one of them at most,
+// the special bar's band above the life bar's.
+TEST_F(ScreenImages, TheLifeAndSpecialBarsLieInBandsOfTheirOwn) {
+  auto opaquerows = [](const char* name) {
+    std::ifstream file(std::string("data/textures/") + name + ".dds", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ImageData image;
+    std::string error;
+    EXPECT_TRUE(decodedds(bytes, &image, &error)) << name << ": " << error;
+    std::vector<int> rows;
+    if (image.levels.empty()) return rows;
+    const ImageLevel& level = image.levels[0];
+    for (int y = 0; y < level.height; ++y)
+      if (level.bytes[(static_cast<size_t>(y) * level.width + level.width / 2) * 4 + 3] > 0) rows.push_back(y);
+    return rows;
+  };
+  const std::vector<int> special = opaquerows("hud_special"), life = opaquerows("hud_life");
+  ASSERT_FALSE(special.empty());
+  ASSERT_FALSE(life.empty());
+  EXPECT_LT(special.back(), life.front());
 }
 
 TEST_F(ScreenImages, WordsAreDrawnCentredOnTheirRow) {
@@ -115,6 +151,7 @@ TEST_F(ScreenImages, FaultyDescriptionsAreReported) {
       {"<images><image name='a' format='dds' width='0' height='64'/></images>", "width and height"},
       {"<images><image name='a' " + good + " shape='star'/></images>", "unknown shape \"star\""},
       {"<images><image name='a' " + good + " top='red'/></images>", "top must be eight hexadecimal digits"},
+      {"<images><image name='a' " + good + " shape='plaque' above='0.5' below='0.45'/></images>", "above and below"},
       {"<images><image name='a' " + good + "><words size='2'>x</words></image></images>", "size must lie"},
       {"<images><image name='a' " + good + "><words></words></image></images>", "empty words"},
       {"<images><words>x</words></images>", "words outside an image"},

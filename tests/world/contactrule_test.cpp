@@ -199,6 +199,8 @@ TEST_F(ContactRule, AMinionWithTheCharacterFlagIsLeftAlone) {
   // Minions meet no level geometry with their own mask; this one is given the
   // heroine's so that the rule itself is what leaves it alone.
   world.dynamicsworld->addRigidBody(btRigidBody::upcast(minion->body), 32, 39);
+  // A minion's body sleeps; awake, its pair with the hazard is tested.
+  minion->body->setActivationState(ACTIVE_TAG);
   ASSERT_TRUE(minion->body->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT);
   gContactAddedCallback = [](btManifoldPoint& p, const btCollisionObjectWrapper* a, int pa, int ia,
                              const btCollisionObjectWrapper* b, int pb, int ib) {

@@ -87,7 +87,8 @@ TEST_F(LevelLoad, BuildsThePhysicsWorldTheLevelNeeds) {
   EXPECT_TRUE(world.heroine->body->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT);
   EXPECT_EQ(world.heroine->body->getBroadphaseHandle()->m_collisionFilterGroup, 32);
   EXPECT_EQ(world.heroine->body->getBroadphaseHandle()->m_collisionFilterMask, 39);
-  EXPECT_EQ(world.heroine->body->getWorldTransform().getOrigin(), btVector3(0, 0, 0));
+  // Her capsule stands on the floor at her feet.
+  EXPECT_EQ(world.heroine->body->getWorldTransform().getOrigin(), btVector3(0, 0.85f, 0));
 }
 
 TEST_F(LevelLoad, StartsFromTheDefaultLookAndSwitches) {
@@ -215,15 +216,16 @@ TEST_F(LevelLoad, PatrolPathsAreCopiesStartedAtARandomKnot) {
     TTracker* path = controller->getpath();
     ASSERT_NE(path, nullptr);
     ASSERT_NE(path, i % 2 ? two : five);  // a copy of its own
+    // The controller takes the first knot after the random start.
     if (i % 2) {
-      EXPECT_EQ(path->getcurrentindex(), -1);
+      EXPECT_EQ(path->getcurrentindex(), 0);
       EXPECT_EQ(path->getknotcount(), 2);
     } else {
       starts.insert(path->getcurrentindex());
       EXPECT_EQ(path->getknot(4), D3DXVECTOR3(4, 0, 0));
     }
   }
-  EXPECT_EQ(starts, (std::set<int>{-1, 0, 1, 2}));
+  EXPECT_EQ(starts, (std::set<int>{0, 1, 2, 3}));
   auto* pathless = static_cast<aic_minion*>(world.minions[80]->getaicontroller());
   EXPECT_EQ(pathless->getpath(), nullptr);
 }

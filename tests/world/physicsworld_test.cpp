@@ -96,3 +96,26 @@ TEST_F(PhysicsStep, AMinionBodyJoinsAsACharacter) {
   EXPECT_EQ(proxy(minion->body)->m_collisionFilterMask, 32);
   EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), levelbodies + 1);
 }
+
+// Bullet takes a body twice without a word and its broadphase is corrupt from
+// then on: every add checks that the body is out of the world first, and every
+// remove that it is in, so one remove takes it out.
+TEST_F(PhysicsStep, ABodyJoinsTheWorldOnceHoweverOftenItIsAdded) {
+  loadbare();
+  auto* minion = new Minion(0);
+  minion->setaicontroller(new aic_minion());
+  minion->init();
+  world.minions.push_back(minion);
+  sceneobject("crate");
+  world.staticobjects.push_back(CSceneManager::getinstance().objects["crate"]);
+  const int levelbodies = world.dynamicsworld->getNumCollisionObjects();
+  world.addminionbody(0);
+  world.addminionbody(0);
+  world.addlevelbodies();
+  world.addlevelbodies();
+  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), levelbodies + 2);
+  world.deletequeuedminions();  // nothing queued: nothing leaves
+  world.removeminion(minion, false);
+  world.deletequeuedminions();
+  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), levelbodies + 1);
+}

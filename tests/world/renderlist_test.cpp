@@ -188,4 +188,23 @@ TEST_F(RenderList, DrawingSkipsHiddenObjectsAndBindsEachMeshOnce) {
   EXPECT_TRUE(scene().currentcompositetechnique.empty());
 }
 
+// Standing on a 40 x 40 floor whose origin is behind her, the camera still
+// sees the floor ahead: the scene gives no radius, so the loader takes the
+// one of the floor's mesh, and the view test holds the whole floor.
+TEST_F(RenderList, AFloorWhoseOriginIsBehindTheCameraIsDrawnWhileTheCameraLooksAlongIt) {
+  writemesh("ground", meshfixtures::floor(20, 0));
+  loadscene("<object name=\"floor\" instanceof=\"ground\" world=\"1 0 0 0 1 0 0 0 1 0 0 0\"><mat diffuse=\"moss\"/></object>");
+  ASSERT_NE(SceneFixture::object("floor"), nullptr);
+  EXPECT_NEAR(SceneFixture::object("floor")->radius, 28.284271f, 1e-4f);
+  CameraManager::getinstance().getcurrentcamera()->setlookat(D3DXVECTOR3(0, 1.5f, 10), D3DXVECTOR3(0, 0, 20),
+                                                             D3DXVECTOR3(0, 1, 0));
+  listall();
+  ASSERT_EQ(scene().renderlist.size(), 1u);
+  EXPECT_EQ(scene().renderlist[0].object, SceneFixture::object("floor"));
+  for (bool gbuffer : {true, false}) {
+    const std::vector<std::string> calls = draw(gbuffer);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "draw"), calls.end()) << (gbuffer ? "G-buffer" : "composite");
+  }
+}
+
 }  // namespace

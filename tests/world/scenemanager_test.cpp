@@ -169,6 +169,18 @@ TEST_F(SceneFixture, AMeshBoundingBecomesATriangleShapeAndItsSourceIsDeleted) {
   EXPECT_NEAR(rayheight(floor->getbody(), 1, 1), 0, 1e-4);
 }
 
+// A teleport pad whose mesh becomes another object's collision shape is
+// deleted at the end of the scene: the heroine's teleport search must not
+// meet it afterwards.
+TEST_F(SceneFixture, ADeletedMeshSourceLeavesTheTeleportList) {
+  writemesh("pad", meshfixtures::floor(1, 0));
+  loadscene("<object name=\"padsource\" instanceof=\"pad\" bounding=\"true\" response=\"teleport\"/>" +
+            boundobject("keep", "teleport") + boundobject("floor", "", "<boundings owner=\"floor\" type=\"padsource\"/>"));
+  EXPECT_EQ(object("padsource"), nullptr);
+  ASSERT_NE(object("keep"), nullptr);
+  EXPECT_EQ(CScriptManager::getinstance().teleports, (std::vector<TGameObj*>{object("keep")}));
+}
+
 TEST_F(SceneFixture, ElementsThatNameNothingAreSkippedWithAReport) {
   loadscene(
       "<mat diffuse=\"x\"/>"
@@ -244,6 +256,26 @@ TEST_F(SceneFixture, LogicAndNavigationObjectsAreBuiltAndGridded) {
   EXPECT_TRUE(nav->cellofpoint(11.2f, 11.2f)->empty());
 }
 
+// A scene file without a "scene" element (here one that cannot be read)
+// grids over no ground at all, not over the last level's.
+TEST_F(SceneFixture, ClearForgetsTheSceneBoundsSoTheNextSceneGridsOverItsOwn) {
+  loadscene("", "center=\"100 0 100\" length=\"40\" width=\"20\"");
+  ASSERT_NE(CGameWorld::getinstance().terraingrid, nullptr);
+  EXPECT_FLOAT_EQ(CGameWorld::getinstance().terraingrid->minx, 80);
+  scene().clear();
+  EXPECT_VEC_NEAR(scene().scenecenter, 0, 0, 0);
+  EXPECT_FLOAT_EQ(scene().scenelength, 0);
+  EXPECT_FLOAT_EQ(scene().scenewidth, 0);
+  scene().loadfile((folder() / "absent.xml").string());
+  for (TSceneGrid* grid : {CGameWorld::getinstance().terraingrid, CGameWorld::getinstance().navigationgrid}) {
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FLOAT_EQ(grid->minx, 0);
+    EXPECT_FLOAT_EQ(grid->maxx, 0);
+    EXPECT_FLOAT_EQ(grid->minz, 0);
+    EXPECT_FLOAT_EQ(grid->maxz, 0);
+  }
+}
+
 TEST_F(SceneFixture, TriggerBoxesTrackersAndCameraLines) {
   loadscene(
       "<triggerbox name=\"gate\" mines=\"0 0 0\" maxes=\"1 2 3\" id=\"4\" action=\"open\" center=\"0.5 1 1.5\""
@@ -271,6 +303,59 @@ TEST_F(SceneFixture, TriggerBoxesTrackersAndCameraLines) {
   EXPECT_VEC_NEAR(path->getknot(1), 4, 0, 0);
   EXPECT_EQ(scripts.trackers["second"]->getknotcount(), 1);
   EXPECT_EQ(scene().currentcamline, 9);
+}
+
+TEST_F(SceneFixture, SceneTrackersRunAtTheDefaultSpeedUntilAKnotGivesOne) {
+  loadscene("<tracker name=\"path\"/><knot x=\"1\"/><knot x=\"2\"/><knot x=\"3\"/>");
+  TTracker* path = CScriptManager::getinstance().trackers["path"];
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->getname(), "path");
+  path->nextknot();
+  EXPECT_FLOAT_EQ(path->getcurrentspeed(), 5.0f);
+  path->setknotspeed(1, 3);
+  path->nextknot();
+  EXPECT_FLOAT_EQ(path->getcurrentspeed(), 3.0f);
+  path->nextknot();
+  EXPECT_FLOAT_EQ(path->getcurrentspeed(), 3.0f);  // the knot's speed stays in force
+}
+
+// A later tracker, trigger box or logic object of the same name takes the
+// name; the earlier one, which a follower or a controller may already hold,
+// stays whole until the scene is cleared.
+TEST_F(SceneFixture, AReplacedTrackerTriggerBoxOrLogicObjectLivesUntilClear) {
+  CLogicMeshWriter ground;
+  logicfixtures::addtriangle(ground, {1, 0, 1}, {1, 0, 2}, {2, 0, 1}, 2);
+  writelogicmesh("ground", ground);
+  loadscene(
+      "<tracker name=\"p\"/><knot x=\"1\"/><knot x=\"2\"/>"
+      "<triggerbox name=\"gate\" id=\"4\"/>"
+      "<logicobject name=\"ground\" world=\"1 0 0 0 1 0 0 0 1 10 0 10\"/>"
+      "<navobject name=\"ground\" level=\"3\"/>"
+      "<tracker name=\"p\"/><knot x=\"9\"/>"
+      "<triggerbox name=\"gate\" id=\"5\"/>"
+      "<logicobject name=\"ground\"/>"
+      "<navobject name=\"ground\" level=\"4\"/>");
+  CScriptManager& scripts = CScriptManager::getinstance();
+  ASSERT_EQ(scripts.trackers["p"]->getknotcount(), 1);
+  EXPECT_EQ(scripts.gettrigger("gate")->id, 5);
+  EXPECT_EQ(scene().navigation["ground"]->level, 4);
+
+  ASSERT_EQ(scripts.replacedtrackers.size(), 1u);
+  const TTracker* earlierpath = scripts.replacedtrackers[0];
+  ASSERT_EQ(earlierpath->getknotcount(), 2);
+  EXPECT_VEC_NEAR(earlierpath->getknot(1), 2, 0, 0);
+  ASSERT_EQ(scripts.replacedtriggers.size(), 1u);
+  EXPECT_EQ(scripts.replacedtriggers[0]->id, 4);
+  ASSERT_EQ(scene().replacedlogic.size(), 2u);
+  EXPECT_VEC_NEAR(scene().replacedlogic[0]->position, 10, 0, 10);
+  EXPECT_EQ(scene().replacedlogic[0]->triangles.size(), 1u);
+  EXPECT_EQ(scene().replacedlogic[1]->level, 3);
+
+  scene().clear();
+  scripts.clear();
+  EXPECT_TRUE(scene().replacedlogic.empty());
+  EXPECT_TRUE(scripts.replacedtrackers.empty());
+  EXPECT_TRUE(scripts.replacedtriggers.empty());
 }
 
 TEST_F(SceneFixture, SpawnPointsRoomCentreAndPlayerSpawns) {

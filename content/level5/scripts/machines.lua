@@ -1,5 +1,6 @@
--- Level 5: the machines of the workshop, which start when the heroine walks
--- in, and the lever that lights the altar and raises the big door.
+-- Level 5: the machines of the workshop and the cart on its rail, which start
+-- when the heroine walks in, and the lever that lights the altar and raises
+-- the big door.
 
 function OnEnterVoll5_machines()
   if stateof("l5_gear") == "stopped" then
@@ -11,6 +12,13 @@ function OnEnterVoll5_machines()
     command("l5_arm1", "start")
     command("l5_arm2", "start")
     playsound("Engranaje 02")
+    -- The cart rides its rail back and forth for ever and waits 1.5 s at the
+    -- middle knot (waypoint 0 is the rail's second knot).
+    settracker("l5_cart", "l5_cart_rail", -1, false)
+    -- The rail has no speed of its own: 2 units a second from its first knot on.
+    changewptspeed("l5_cart_rail", -1, 2)
+    changewptwait("l5_cart_rail", 0, 1500)
+    command("l5_cart", "start")
   end
   return 0
 end
