@@ -206,7 +206,7 @@ void GSEngine::drawparticles(const char* plaintechnique, const char* glowingtech
         effect->SetFloatArray("camera_left", &camera->left.x, 3);
         effect->SetFloatArray("camera_up", &camera->up.x, 3);
         effect->SetFloat("glow_level", glowing ? 1.0f : 0.0f);
-        effect->SetFloat("particle_softness", model->particlesoftness);
+        effect->SetFloat("particle_softness", model->particle.softness);
         drawparticlesystem(i);
         effect->EndPass();
       }
