@@ -97,6 +97,7 @@ void GSEngine::update(float dt) {
     skipfirst = false;
     return;
   }
+  if (showtweakbars) refreshtweakbars();
   // Leaving for the menus unloads the level: nothing may touch it afterwards.
   if (!runcontrols()) return;
   world->update(dt);
