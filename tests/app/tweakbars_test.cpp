@@ -5,16 +5,20 @@
 // window's own messages alone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "app/gsengine.h"
 #include "app/inputmanager.h"
 #include "app/winmain.h"
+#include "core/filereplace.h"
 #include "platform/tweakbar.h"
 #include "render/device.h"
 #include "render/lightmanager.h"
 #include "render/particlemanager.h"
+#include "scripting/console.h"
 #include "tests/support/playtest.h"
+#include "tests/support/testlevel.h"
 
 namespace {
 
@@ -124,7 +128,49 @@ TEST(TweakBars, OShowsAndHidesThemWhileTheConsoleIsClosedAndFreesTheCursor) {
   EXPECT_FALSE(engine.showtweakbars);
   for (const TwBar* bar : TwBars()) EXPECT_FALSE(bar->visible) << bar->name;
   EXPECT_TRUE(play.input().capture);
+  // With the console open, O is typed there.
+  CConsole::getinstance().toggle();
+  WndProc(nullptr, WM_KEYDOWN, 'O', 1);
+  EXPECT_FALSE(engine.showtweakbars);
+  CConsole::getinstance().toggle();
   // Without a drawing device the bars take no message; the window's own never.
   for (UINT message : {WM_DESTROY, WM_CLOSE, WM_SETFOCUS, WM_KILLFOCUS, WM_LBUTTONDOWN, WM_KEYDOWN})
     EXPECT_EQ(TwEventWin(nullptr, message, 0, 0), 0) << message;
+}
+
+// "save all lights" writes the level's lights file, which the next load reads
+// back; a write that fails is reported in the console.
+TEST(TweakBars, SaveAllLightsWritesTheFileTheNextEntryReadsAndReportsAFailure) {
+  PlayTest play;
+  ASSERT_TRUE(play.enterlevel(1));
+  GSEngine& engine = play.engine();
+  TLightManager& manager = TLightManager::getinstance();
+  // A level folder of the test's own, so that the data set's lights stay as they are.
+  const int level = levelfortest();
+  const std::filesystem::path folder = std::filesystem::path("data") / ("level" + std::to_string(level));
+  std::filesystem::create_directories(folder);
+  engine.level = manager.level = level;
+  const TwBar* lights = barnamed("Lights_Tweakbar");
+  ASSERT_NE(lights, nullptr);
+  const TwRow& save = lights->rows[0];
+  ASSERT_TRUE(save.button);
+  manager.lights[0].maxradius = 9.5f;
+  const std::string name = manager.lights[0].name;
+  save.callback(save.clientdata);
+  manager.load();
+  ASSERT_FALSE(manager.lights.empty());
+  EXPECT_EQ(manager.lights[0].name, name);
+  EXPECT_FLOAT_EQ(manager.lights[0].maxradius, 9.5f);
+
+  CConsole& console = CConsole::getinstance();
+  if (!console.isopen()) console.toggle();
+  replacefilebeforerename = [](const std::string&) { return false; };
+  save.callback(save.clientdata);
+  replacefilebeforerename = nullptr;
+  bool reported = false;
+  for (const TConsoleLine& line : console.lines) reported = reported || line.text.find("<FAILED> the lights file") == 0;
+  EXPECT_TRUE(reported);
+  console.toggle();
+  std::filesystem::remove_all(folder);
+  engine.level = 1;
 }

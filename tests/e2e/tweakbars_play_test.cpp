@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "app/inputmanager.h"
@@ -85,6 +86,7 @@ TEST_F(TweakBarsPlay, OShowsTheThreeBarsInsideTheirRectanglesAndHidesThemAgain) 
     const float x0 = static_cast<float>(b->x) / width, y0 = static_cast<float>(b->y) / height;
     EXPECT_GT(shown.largestdifference(before, x0, y0, x0 + 0.05f, y0 + 0.02f), 0.1f) << b->name;
   }
+  EXPECT_FALSE(std::filesystem::exists("imgui.ini")) << "the bars keep no settings file";
   WndProc(nullptr, WM_KEYDOWN, 'O', 1);
   Picture hidden = redraw();
   EXPECT_LE(hidden.largestdifference(before, 0, 0, 1, 1), 1.0f / 255);
