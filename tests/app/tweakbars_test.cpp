@@ -124,6 +124,10 @@ TEST(TweakBars, OShowsAndHidesThemWhileTheConsoleIsClosedAndFreesTheCursor) {
   EXPECT_TRUE(engine.showtweakbars);
   for (const TwBar* bar : TwBars()) EXPECT_TRUE(bar->visible) << bar->name;
   EXPECT_FALSE(play.input().capture);
+  // The free cursor does not turn the camera.
+  play.input().dx = 40;
+  engine.update(1.0f / 60);
+  EXPECT_EQ(play.world().mousedeltas[0], 0);
   WndProc(nullptr, WM_KEYDOWN, 'O', 1);
   EXPECT_FALSE(engine.showtweakbars);
   for (const TwBar* bar : TwBars()) EXPECT_FALSE(bar->visible) << bar->name;
