@@ -6,6 +6,7 @@
 #include "core/gameparams.h"
 #include "app/statemanager.h"
 #include "platform/timer.h"
+#include "platform/tweakbar.h"
 #include "platform/win32.h"
 
 namespace {
@@ -101,7 +102,8 @@ void CInputManager::poll() {
 void CInputManager::pollkeyboard() {
   for (TActionState& action : keyboard) {
     action.previous = action.current;
-    action.current = iskeydown(action.source) && inputenabled;
+    // A key or click that a shown tuning bar takes is not the game's.
+    action.current = iskeydown(action.source) && inputenabled && !TwCapturesInput();
   }
   int centrex = gameparams.width / 2;
   int centrey = gameparams.height / 2;

@@ -80,12 +80,20 @@ TEST_F(WorldFrame, APauseOrATipStopsTheLevelButNotTheHudOrParticles) {
     hud.tipsshown = tips;
     EXPECT_FALSE(world.isrunning());
     float clock = world.levelclock;
-    int steps = smoke->steps;
+    // Counted emission, at most one particle a step.
+    smoke->clear();
+    smoke->emittedcount = 0;
+    smoke->model->limited = true;
+    smoke->model->particlelimit = 1000;
+    smoke->model->maxparticles = 1;
+    smoke->emissiontimer = 0;
     record();
     world.update(0.5f);
     EXPECT_EQ(calls, (std::vector<std::string>{"CHudManager::update", "TParticleSystem::step"}));
     EXPECT_FLOAT_EQ(world.levelclock, clock);
-    EXPECT_EQ(smoke->steps, steps + 1);
+    // The step emitted a particle.
+    EXPECT_EQ(smoke->emittedcount, 1);
+    EXPECT_EQ(smoke->size(), 1u);
     EXPECT_EQ(world.mousedeltas[0], 12);
   }
   CHudManager::getinstance().tipsshown = false;
