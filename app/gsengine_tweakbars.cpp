@@ -242,7 +242,7 @@ void GSEngine::createtweakbars() {
 
   if (lightsbar) TwDeleteBar(lightsbar);
   lightsbar = nullptr;
-  std::vector<TLight>& lights = TLightManager::getinstance().lights;
+  auto& lights = TLightManager::getinstance().lights;
   if (!lights.empty()) {
     selectedlight = std::clamp(selectedlight, 0, static_cast<int>(lights.size()) - 1);
     builtlight = selectedlight;

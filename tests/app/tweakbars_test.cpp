@@ -96,7 +96,7 @@ TEST(TweakBars, ALevelHasThreeBarsWithTheirRowsReadOnlyWhereTheyOnlyShow) {
   EXPECT_EQ(barnamed("Lights_Tweakbar")->rows[5].variable, &TLightManager::getinstance().lights.back().maxradius);
 
   // Without lights there is no lights bar, without systems no particles bar.
-  std::vector<TLight> kept = TLightManager::getinstance().lights;
+  auto kept = TLightManager::getinstance().lights;
   TLightManager::getinstance().lights.clear();
   std::vector<TParticleSystem*> systems;
   systems.swap(TParticleManager::getinstance().systems);
