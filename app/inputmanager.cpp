@@ -42,7 +42,7 @@ CInputManager::CInputManager(CStateManager* owner_) : owner(owner_) {
   focus = true;
   while (ShowCursor(FALSE) >= 0) {
   }
-  lastactivity = static_cast<float>(timeGetTime());
+  lastactivity = timeGetTime();
 }
 
 bool CInputManager::isdown(int action) const {
@@ -113,7 +113,7 @@ void CInputManager::pollkeyboard() {
   dx = ignoresmall(cursor.x - centrex);
   dy = ignoresmall(cursor.y - centrey);
   if (capture) SetCursorPos(centrex, centrey);
-  if (dx != 0 || dy != 0) lastactivity = static_cast<float>(timeGetTime());
+  if (dx != 0 || dy != 0) lastactivity = timeGetTime();
   GetCursorPos(&cursor);
   owner->cursor[0] = cursor.x;
   owner->cursor[1] = cursor.y;
@@ -146,7 +146,7 @@ void CInputManager::pollpad() {
     manager.cursor[1] = movecursor(1, manager.cursor[1], -(g.sThumbLY / halfh) * step, gameparams.height);
     SetCursorPos(manager.cursor[0], manager.cursor[1]);
   }
-  if (dx != 0 || dy != 0) lastactivity = static_cast<float>(timeGetTime());
+  if (dx != 0 || dy != 0) lastactivity = timeGetTime();
 }
 
 // Whole pixels move the cursor and the rest of the step waits for the next

@@ -172,6 +172,23 @@ TEST_F(WorldFrame, GlowLevelsByKind) {
   EXPECT_NEAR(world.heroine->glowlevel, std::fabs(std::sin(t * 0.00125f)) + 0.2f, 1e-5);
 }
 
+TEST_F(WorldFrame, GlowWavesKeepEveryMillisecondHoursIntoTheRunAndAtTheClocksWrap) {
+  loadbare();
+  TGameObj* sinus = glowing(0, D3DXVECTOR3(0, 0, 0));
+  TGameObj* liquid = glowing(3, D3DXVECTOR3(0, 0, 0));
+  // Six hours and one millisecond into the run (a reading a float cannot
+  // hold), a day and a half, and the last milliseconds before the wrap.
+  for (int64_t ms : {int64_t{21600001}, int64_t{129600003}, (int64_t{1} << 32) - 3, (int64_t{1} << 32) - 1}) {
+    SCOPED_TRACE(ms);
+    ticks = ms * 10000;
+    world.updateglow();
+    const double t = static_cast<double>(ms);
+    EXPECT_NEAR(sinus->glowlevel, std::fabs(std::sin(t * 0.000588235294117647)) * 0.8, 1e-5);
+    EXPECT_NEAR(liquid->glowlevel, std::sin(t * 0.00083333335) + 0.2, 1e-5);
+    EXPECT_NEAR(world.heroine->glowlevel, std::fabs(std::sin(t * 0.00125)) + 0.2, 1e-5);
+  }
+}
+
 TEST_F(WorldFrame, StillGlowsFlickerOnlyOnStaticObjects) {
   loadbare();
   std::vector<TGameObj*> still;
