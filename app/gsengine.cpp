@@ -97,6 +97,11 @@ void GSEngine::update(float dt) {
     skipfirst = false;
     return;
   }
+  if (showtweakbars) {
+    refreshtweakbars();
+    // The free cursor over the bars does not turn the camera.
+    statemanager().input->dx = statemanager().input->dy = 0;
+  }
   // Leaving for the menus unloads the level: nothing may touch it afterwards.
   if (!runcontrols()) return;
   world->update(dt);

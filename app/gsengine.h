@@ -20,6 +20,7 @@ class CGameWorld;
 class CStateManager;
 class GameAgent;
 class GameCamera;
+struct TwBar;
 struct IDirect3DTexture9;
 
 class GSEngine : public GameState {
@@ -88,6 +89,22 @@ class GSEngine : public GameState {
   // The tuning bars' selected light and particle system.
   int selectedlight = 0;
   int selectedparticlesystem = 0;
+  // The tuning bars (null when not made: no light, no system, or left), shown by O.
+  TwBar* postprobar = nullptr;
+  TwBar* particlesbar = nullptr;
+  TwBar* lightsbar = nullptr;
+  bool showtweakbars = false;
+  // The particles bar's "show_particle_systems_start_points" (draws nothing) and
+  // the post-processing bar's "CC speed" (read by nothing else).
+  bool showparticlestartpoints = false;
+  float ccspeed = 0.8f;
+  // Builds the three bars (the particles bar only with a system, the lights bar
+  // only with a light), deleting the ones before.
+  void createtweakbars();
+  // O: shows or hides the bars, freeing the cursor while they show.
+  void toggletweakbars();
+  // Rebuilds a bar whose selected light or system changed.
+  void refreshtweakbars();
   // Element i: kill count -> Lua function, for level i + 1.
   std::vector<std::map<int32_t, std::string>> milestones;
   CGameWorld* world;
@@ -128,6 +145,9 @@ class GSEngine : public GameState {
   void createdeferredtargets();
   void starttweakbars();
   void stoptweakbars();
+  // The light and system the bars were built for.
+  int builtlight = 0;
+  int builtparticlesystem = 0;
   void releasefont();
   void releaserendertargets();
   // Begins the selected technique and draws the agent (when there is one) in each pass.

@@ -14,6 +14,7 @@
 #include "render/frame.h"
 #include "render/hudmanager.h"
 #include "render/particlemanager.h"
+#include "platform/tweakbar.h"
 #include "scripting/console.h"
 #include "scripting/scriptprints.h"
 #include "world/gameworld.h"
@@ -70,6 +71,8 @@ void GSEngine::render() {
     // Texts that scripts printed during the update, drawn once, and the console over all.
     CScriptPrints::getinstance().render();
     CConsole::getinstance().render();
+    // The tuning bars over everything, when shown.
+    TwDraw();
     D3DXMATRIX identity;
     device->SetTransform(D3DTS_WORLD, &identity);
     device->EndScene();
@@ -206,7 +209,7 @@ void GSEngine::drawparticles(const char* plaintechnique, const char* glowingtech
         effect->SetFloatArray("camera_left", &camera->left.x, 3);
         effect->SetFloatArray("camera_up", &camera->up.x, 3);
         effect->SetFloat("glow_level", glowing ? 1.0f : 0.0f);
-        effect->SetFloat("particle_softness", model->particlesoftness);
+        effect->SetFloat("particle_softness", model->particle.softness);
         drawparticlesystem(i);
         effect->EndPass();
       }

@@ -6,6 +6,7 @@
 #include "core/gameparams.h"
 #include "app/statemanager.h"
 #include "platform/timer.h"
+#include "platform/tweakbar.h"
 #include "platform/win32.h"
 
 namespace {
@@ -41,7 +42,7 @@ CInputManager::CInputManager(CStateManager* owner_) : owner(owner_) {
   focus = true;
   while (ShowCursor(FALSE) >= 0) {
   }
-  lastactivity = static_cast<float>(timeGetTime());
+  lastactivity = timeGetTime();
 }
 
 bool CInputManager::isdown(int action) const {
@@ -101,7 +102,8 @@ void CInputManager::poll() {
 void CInputManager::pollkeyboard() {
   for (TActionState& action : keyboard) {
     action.previous = action.current;
-    action.current = iskeydown(action.source) && inputenabled;
+    // A key or click that a shown tuning bar takes is not the game's.
+    action.current = iskeydown(action.source) && inputenabled && !TwCapturesInput();
   }
   int centrex = gameparams.width / 2;
   int centrey = gameparams.height / 2;
@@ -111,7 +113,7 @@ void CInputManager::pollkeyboard() {
   dx = ignoresmall(cursor.x - centrex);
   dy = ignoresmall(cursor.y - centrey);
   if (capture) SetCursorPos(centrex, centrey);
-  if (dx != 0 || dy != 0) lastactivity = static_cast<float>(timeGetTime());
+  if (dx != 0 || dy != 0) lastactivity = timeGetTime();
   GetCursorPos(&cursor);
   owner->cursor[0] = cursor.x;
   owner->cursor[1] = cursor.y;
@@ -144,7 +146,7 @@ void CInputManager::pollpad() {
     manager.cursor[1] = movecursor(1, manager.cursor[1], -(g.sThumbLY / halfh) * step, gameparams.height);
     SetCursorPos(manager.cursor[0], manager.cursor[1]);
   }
-  if (dx != 0 || dy != 0) lastactivity = static_cast<float>(timeGetTime());
+  if (dx != 0 || dy != 0) lastactivity = timeGetTime();
 }
 
 // Whole pixels move the cursor and the rest of the step waits for the next

@@ -51,7 +51,8 @@ class CInputManager {
   D3DXVECTOR3 getmovedirection();
   void poll();
 
-  float lastactivity = 0;
+  // Millisecond clock reading of the last mouse or right-stick movement.
+  uint32_t lastactivity = 0;
   TActionState keyboard[INPUT_ACTIONS];
   TActionState pad[INPUT_ACTIONS];
   bool focus = true;

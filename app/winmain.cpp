@@ -3,6 +3,7 @@
 #include "core/combatparams.h"
 #include "core/gameparams.h"
 #include "core/gameparamsreader.h"
+#include "app/gsengine.h"
 #include "app/inputmanager.h"
 #include "app/mainloop.h"
 #include "app/statemanager.h"
@@ -49,6 +50,9 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         consoleForWindow->toggle();
       if (consoleForWindow->isopen() && (wParam == VK_UP || wParam == VK_DOWN))
         consoleForWindow->nexthistory();
+      // The tuning bars' key, as their labels name it, while the console is closed.
+      if (wParam == 'O' && !consoleForWindow->isopen() && CStateManager::getinstance().current == "engine")
+        GSEngine::getinstance().toggletweakbars();
       break;
     case WM_CHAR:
       if (consoleForWindow->isopen()) consoleForWindow->onchar(static_cast<char>(wParam));

@@ -42,7 +42,7 @@ CameraManager::CameraManager() = default;
 
 CameraManager::~CameraManager() = default;
 
-float CameraManager::now() { return static_cast<float>(timeGetTime()); }
+uint32_t CameraManager::now() { return timeGetTime(); }
 
 bool CameraManager::isvalidid(int id) { return id >= 0 && id < CAMERA_COUNT; }
 
@@ -178,7 +178,7 @@ void CameraManager::startshake(float zamp, float upamp, float zspd, float upspd,
 // Out by the amplitude (plus at most one step), turn, back, turn, and so on,
 // over the current camera's own update of the frame.
 void CameraManager::shakestep(float dt) {
-  if (shakestart + shakeduration <= now()) {
+  if (elapsed(shakestart, shakeduration)) {
     shakeon = false;
     return;
   }
@@ -220,7 +220,7 @@ void CameraManager::startcountercam(float durationMs, Minion*) {
 // Swings the current camera to the heroine's nearer side, 5 units out,
 // looking toward the room centre.
 void CameraManager::counterstep() {
-  if (counterstart + counterduration <= now()) {
+  if (elapsed(counterstart, counterduration)) {
     counteron = false;
     return;
   }
@@ -256,9 +256,9 @@ int32_t CameraManager::mousedy() const {
   return feeds.mousedy ? *feeds.mousedy : CGameWorld::getinstance().mousedeltas[1];
 }
 
-float CameraManager::lastactivity() const {
+bool CameraManager::activewithin(uint32_t ms) const {
   // Without input the player has never steered the camera.
-  return input() ? input()->lastactivity : -1e30f;
+  return input() && now() - input()->lastactivity <= ms;
 }
 
 bool CameraManager::isdown(int action) const { return input() && input()->isdown(action); }

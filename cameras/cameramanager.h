@@ -81,15 +81,22 @@ class CameraManager {
   CInputManager* input() const;
   int32_t mousedx() const;
   int32_t mousedy() const;
-  float lastactivity() const;
+  // True while the mouse or the right stick moved within the last ms
+  // milliseconds; never without input.
+  bool activewithin(uint32_t ms) const;
   bool isdown(int action) const;
   bool inputenabled() const;
   D3DXVECTOR3 roomcentre() const;
   const CEntidad3D* findminion(const std::string& name) const;
   const CEntidad3D* findobject(const std::string& name) const;
 
-  // The millisecond clock as the cameras compare it.
-  static float now();
+  // The millisecond clock as the cameras read it: readings are compared only
+  // by their unsigned difference, which holds every millisecond for the whole
+  // run and across the clock's wrap.
+  static uint32_t now();
+  // Whether ms milliseconds have passed since the reading start; a duration of
+  // zero or below has always passed.
+  static bool elapsed(uint32_t start, float ms) { return static_cast<double>(now() - start) >= ms; }
 
   float zamplitude = 0;
   float upamplitude = 0;
@@ -101,10 +108,10 @@ class CameraManager {
   float ztravelled = 0;
   float uptravelled = 0;
   float shakeduration = 0;
-  float shakestart = 0;
+  uint32_t shakestart = 0;
   bool counteron = false;
   float counterduration = 0;
-  float counterstart = 0;
+  uint32_t counterstart = 0;
 
  private:
   CameraManager();

@@ -9,7 +9,9 @@ namespace {
 // Radians per pixel per second of the input turns.
 constexpr float turnrate = 0.068f;
 // Mouse or stick movement this recent (ms) counts as the player steering the camera.
-constexpr float recentinput = 4000;
+constexpr uint32_t recentinput = 4000;
+// After this long idle (ms) the free camera starts drifting in.
+constexpr uint32_t idledrift = 3500;
 // The focus sits this far above the heroine along her up vector.
 constexpr float focusheight = 1.5f;
 
@@ -99,8 +101,7 @@ void CameraFollow::update(float dt) {
   CameraSubject& heroine = manager.heroine();
   const CEntidad3D& her = heroine.getentity();
   const D3DXVECTOR3 P = her.position, F = her.front, U = her.up;
-  const float now = CameraManager::now();
-  const bool steered = manager.lastactivity() + recentinput >= now;
+  const bool steered = manager.activewithin(recentinput);
 
   // 1. Angles.
   float newyaw = yaw, newpitch = tuning.fixedpitch;
@@ -159,9 +160,9 @@ void CameraFollow::update(float dt) {
 }
 
 float CameraFree::orbitdistance() {
-  const float now = CameraManager::now();
+  const uint32_t now = CameraManager::now();
   if (CameraManager::getinstance().heroine().getstate() == "idle") {
-    if (idlestart + 3500 < now) distance = 0.99f * distance + 0.025f;
+    if (now - idlestart > idledrift) distance = 0.99f * distance + 0.025f;
   } else {
     idlestart = now;
     distance = 0.95f * distance + 0.25f;

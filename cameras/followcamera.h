@@ -66,7 +66,7 @@ class CameraFree : public CameraFollow {
   CameraFree() : CameraFollow(freetuning) {}
 
   // Millisecond clock reading since which the heroine has stood idle; 0 lets the camera close in at once.
-  float idlestart = 0;
+  uint32_t idlestart = 0;
   // Opens toward 5 while she moves, closes toward 2.5 after 3.5 s of standing still.
   float distance = 5;
 

@@ -103,12 +103,11 @@ D3DXVECTOR3 CameraOnrails::pointstep(TRail& rail, const D3DXVECTOR3& from) {
     return from;
   }
   const D3DXVECTOR3 next = rail.smooth ? from * (1 - smoothshare) + at * smoothshare : at;
-  const float now = CameraManager::now();
   if (!rail.pointstarted) {
-    rail.pointstart = now;
+    rail.pointstart = CameraManager::now();
     rail.pointstarted = true;
   }
-  if (rail.pointstart + rail.duration <= now) {
+  if (CameraManager::elapsed(rail.pointstart, rail.duration)) {
     rail.pointon = false;
     rail.pointstarted = false;
   }
@@ -139,12 +138,11 @@ CameraOnrails::TStep CameraOnrails::trackerstep(TRail& rail, const D3DXVECTOR3& 
     step.next = path->getcurrentindex() != 0 ? from + unit(d) * s : knot;
     return step;
   }
-  const float now = CameraManager::now();
   if (!rail.waiting) {
-    rail.waitstart = now;
+    rail.waitstart = CameraManager::now();
     rail.waiting = true;
   }
-  if (now < rail.waitstart + wait) {
+  if (!CameraManager::elapsed(rail.waitstart, wait)) {
     step.kind = TStep::waiting;
     return step;
   }
@@ -254,12 +252,11 @@ void CameraOnrails::bothtrackers(float dt) {
         }
       }
     } else {
-      const float now = CameraManager::now();
       if (!eyerail.waiting) {
-        eyerail.waitstart = now;
+        eyerail.waitstart = CameraManager::now();
         eyerail.waiting = true;
       }
-      if (now >= eyerail.waitstart + wait) {
+      if (CameraManager::elapsed(eyerail.waitstart, wait)) {
         eyepath->nextknot();
         lookpath->nextknot();
         if (eyepath->getcurrentindex() == -1) endboth();

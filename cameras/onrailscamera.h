@@ -22,9 +22,10 @@ struct TRail {
   // Units per second along the path where the knot gives no speed.
   float basespeed = 4;
   float duration = 0;
-  float pointstart = 0;
+  // Millisecond clock readings.
+  uint32_t pointstart = 0;
   bool pointstarted = false;
-  float waitstart = 0;
+  uint32_t waitstart = 0;
   bool waiting = false;
 
   bool idle() const { return !trackeron && !pointon; }

@@ -177,6 +177,6 @@ std::string aic_minion::heroinestate() const {
   return her ? her->getstate() : std::string();
 }
 
-float aic_minion::now() { return static_cast<float>(timeGetTime()); }
+uint32_t aic_minion::now() { return timeGetTime(); }
 
 std::string aic_minion::previousstate() const { return previous.empty() ? std::string() : previous.back(); }

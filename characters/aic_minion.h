@@ -75,7 +75,7 @@ class aic_minion : public aicontroller {
   // Negative: "orbitleft".
   float orbittarget = 0;
   // Clock reading (ms) noted by entry actions.
-  float statestart = 0;
+  uint32_t statestart = 0;
   int32_t throwtargetid = -1;
   Minion* throwtarget = nullptr;
   bool noticed = false;
@@ -91,7 +91,7 @@ class aic_minion : public aicontroller {
   D3DXVECTOR3 heroineposition() const;
   bool heroineburied() const;
   std::string heroinestate() const;
-  static float now();
+  static uint32_t now();
   // The state left by the last change.
   std::string previousstate() const;
 

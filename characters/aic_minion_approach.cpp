@@ -179,7 +179,7 @@ void aic_minion::statue() {}
 
 void aic_minion::wakeup() {
   Minion& minion = agent();
-  if (now() >= statestart + wakeupdelay) {
+  if (now() - statestart >= wakeupdelay) {
     if (minion.currentmodel && minion.currentmodel->getskin() != "standard") {
       minion.changetexture("standard");
       CSoundManager::getinstance().playsound("minion_stomp");
@@ -280,7 +280,7 @@ void aic_minion::seekburiedplayer() {
     return;
   }
   Minion& minion = agent();
-  if (now() < statestart + searchduration) {
+  if (now() - statestart < searchduration) {
     const D3DXVECTOR3 point = path ? path->getcurrentknot() : minion.position;
     if (!minion.isnear(point, knotreached)) {
       speed = chasespeed * dt;
@@ -334,7 +334,7 @@ void aic_minion::gotoattack() {
     changestate(prepare);
     stand();
   }
-  if (current == "gotoattack" && now() >= statestart + approachtimeout) {
+  if (current == "gotoattack" && now() - statestart >= approachtimeout) {
     changestate("prepareshorthit");
     stand();
   }

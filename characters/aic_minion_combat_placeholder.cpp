@@ -52,7 +52,7 @@ void aic_minion::fightplaceholder() {
 void aic_minion::groundhit() {
   Minion& minion = agent();
   Player* her = heroine();
-  if (her && heroineburied() && now() >= statestart + groundstrikedelay) {
+  if (her && heroineburied() && now() - statestart >= groundstrikedelay) {
     CameraManager::getinstance().startshake(0.3f, 0.3f, 6, 6, 500);
     her->moveandturn(her->position, minion.angleto(her->position));
     TAttackInfo hit;

@@ -47,6 +47,9 @@ const TPlayerEffectRow playereffectrows[EFFECT_COUNT] = {
 
 namespace {
 
+// How far above its crumb a trail particle stands, along the crumb's up vector.
+constexpr float TRAIL_LIFT = 0.3f;
+
 void origin(TParticleSystem* s, const D3DXVECTOR3& at) {
   if (s) s->origin = at;
 }
@@ -154,12 +157,25 @@ void TPlayerEffects::placeburied(Player& h) {
   origin(s[EFFECT_SPECIALBAR], flower);
 }
 
-// The trail shows while she is buried without the power-up. Placeholder for
-// the particles' part of it: the particle systems have no particles yet, so
-// only the emission follows the crumbs; the crumbs' particles come with them.
+// The trail shows while she is buried without the power-up: one particle
+// stands at each crumb, lifted off the ground along the crumb's up vector.
 void TPlayerEffects::placetrail(Player& h, const std::vector<TTrailCrumb>& trail) {
   TParticleSystem* s = systems[EFFECT_TRAIL];
-  if (!s) return;
-  s->emitting = !h.powerupactive && !h.walking;
-  (void)trail;
+  if (!s || !s->model) return;
+  if (h.powerupactive) {
+    s->emitting = false;
+    return;
+  }
+  if (h.walking) {
+    s->emitting = false;
+    for (TParticle& p : *s) p.end();
+    return;
+  }
+  s->emitting = true;
+  for (size_t i = 0; i < trail.size(); ++i) s->emit();
+  for (size_t i = 0; i < s->size(); ++i) {
+    TParticle& p = (*s)[i];
+    if (i < trail.size()) p.position = trail[i].position + TRAIL_LIFT * trail[i].up;
+    else p.end();
+  }
 }

@@ -9,6 +9,7 @@
 #include "tools/characterbuilder.h"
 #include "tools/effectbuilder.h"
 #include "tools/levelbuilder.h"
+#include "tools/particlescheck.h"
 #include "tools/screenimages.h"
 #include "tools/soundfiles.h"
 #include "tools/soundsynth.h"
@@ -158,7 +159,10 @@ std::vector<TBuildStep> datasetsteps(const TBuildOptions& options) {
                    }});
   for (int level = 1; level <= 6; ++level) {
     const std::string folder = content + "/level" + std::to_string(level);
-    steps.push_back({"level" + std::to_string(level), {folder, content + "/meshes.build.xml", content + "/scripts", texturedescription},
+    // Its scene's particle systems are checked against the particles file.
+    const std::vector<std::string> inputs = {folder, content + "/meshes.build.xml", content + "/scripts",
+                                             texturedescription, content + "/particles.xml"};
+    steps.push_back({"level" + std::to_string(level), inputs,
                      [content, level, texturedescription](COutputs* out, std::string* errors) {
                        std::vector<TTextureDescription> textures;
                        // Its scene is checked against the names, whatever the textures' own step made.
@@ -167,6 +171,12 @@ std::vector<TBuildStep> datasetsteps(const TBuildOptions& options) {
                        return buildlevel(content, level, texturenames(textures), out, errors);
                      }});
   }
+  steps.push_back({"particles", {content + "/particles.xml", texturedescription}, [content, texturedescription](COutputs* out, std::string* errors) {
+                     std::vector<TTextureDescription> textures;
+                     std::string unused;
+                     readtextures(texturedescription, &textures, &unused);
+                     return buildparticles(content, texturenames(textures), out, errors);
+                   }});
   steps.push_back({"characters", {content + "/characters"}, [content](COutputs* out, std::string* errors) {
                      return buildcharacters(content + "/characters", "characters", out, errors);
                    }});

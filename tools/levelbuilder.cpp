@@ -2,6 +2,7 @@
 
 #include "tools/lightscheck.h"
 #include "tools/meshbuilder.h"
+#include "tools/particlescheck.h"
 #include "tools/sceneradii.h"
 #include "tools/scenecheck.h"
 #include "tools/scriptcheck.h"
@@ -23,6 +24,8 @@ bool buildlevel(const std::string& content, int level, const std::set<std::strin
   TSceneSummary summary;
   ok = checkscene(folder + "/scene.xml", facts, &summary, errors) && ok;
   ok = checklights(folder + "/lights.xml", summary.lights, errors) && ok;
+  if (exists(content + "/particles.xml"))
+    ok = checkscenemodels(folder + "/scene.xml", content + "/particles.xml", errors) && ok;
   ok = checkscripts({content + "/scripts", folder + "/scripts"}, folder + "/scene.xml", summary.functions, errors) && ok;
   // The scripts every level has go beside the level's own.
   if (exists(content + "/scripts")) ok = copyfolder(content + "/scripts", name + "/scripts", outputs, errors) && ok;

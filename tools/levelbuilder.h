@@ -2,7 +2,8 @@
 // into the data's level folder: its meshes from content/meshes.build.xml (the
 // meshes every level has) and its own "meshes.build.xml", and its
 // scene, lights file and scripts (its own and those of content/scripts, which
-// every level has) copied once each has passed its check.
+// every level has) copied once each has passed its check (the scene's particle
+// models against content/particles.xml too).
 #pragma once
 
 #include <set>

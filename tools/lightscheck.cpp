@@ -45,6 +45,20 @@ std::vector<std::string> lines(const std::string& text) {
 
 }  // namespace
 
+size_t firstdifference(const std::string& text, const std::string& written, std::string* why) {
+  const std::vector<std::string> have = lines(text), want = lines(written);
+  size_t n = 0;
+  if (have == want) {
+    *why = "its lines end with a carriage return and a line feed, as the game writes them, and the last one with none";
+    return 1;
+  }
+  while (n < have.size() && n < want.size() && have[n] == want[n]) ++n;
+  if (n == have.size()) *why = "a line is missing here: " + want[n];
+  else if (n == want.size()) *why = "this line is not written back";
+  else *why = "the game writes this line as: " + want[n];
+  return n + 1;
+}
+
 std::string lightsafterload(const std::string& path, const std::vector<TSceneLight>& scenelights) {
   return mergedlights(path, scenelights).filetext();
 }
@@ -59,18 +73,9 @@ bool checklights(const std::string& path, const std::vector<TSceneLight>& scenel
   bool ok = true;
   const std::string written = lights.filetext();
   if (written != text) {
-    const std::vector<std::string> have = lines(text), want = lines(written);
-    size_t n = 0;
     std::string why;
-    if (have == want) {
-      why = "its lines end with a carriage return and a line feed, as the game writes them, and the last one with none";
-    } else {
-      while (n < have.size() && n < want.size() && have[n] == want[n]) ++n;
-      if (n == have.size()) why = "a line is missing here: " + want[n];
-      else if (n == want.size()) why = "this line is not written back";
-      else why = "the game writes this line as: " + want[n];
-    }
-    *errors += path + ":" + std::to_string(n + 1) +
+    const size_t n = firstdifference(text, written, &why);
+    *errors += path + ":" + std::to_string(n) +
                ": differs from what the game writes back after merging the scene's lights: " + why + "\n";
     ok = false;
   }

@@ -11,6 +11,10 @@
 
 namespace databuilder {
 
+// The line (from 1) where a file's text first differs from what the game
+// writes, and why, for a file the game writes back.
+size_t firstdifference(const std::string& text, const std::string& written, std::string* why);
+
 // The text the game writes back after reading the file and merging the
 // scene's lights into it.
 std::string lightsafterload(const std::string& path, const std::vector<TSceneLight>& scenelights);

@@ -13,10 +13,12 @@ namespace {
 enum TGlowKind { GLOW_SINUS = 0, GLOW_STILL = 1, GLOW_PROX = 2, GLOW_LIQUID = 3, GLOW_FIELD = 4, GLOW_CASCADE = 5 };
 
 // The glow level of one object; still glows flicker only on static objects.
-float glowlevel(const CEntidad3D& object, bool flickers, float t, const D3DXVECTOR3& heroine, float reach) {
+// t is the millisecond clock reading, in double so that the waves keep every
+// millisecond for the whole run.
+float glowlevel(const CEntidad3D& object, bool flickers, double t, const D3DXVECTOR3& heroine, float reach) {
   switch (object.glowkind) {
     case GLOW_SINUS:
-      return std::fabs(std::sin(t * 0.000588235294117647f)) * 0.8f;
+      return static_cast<float>(std::fabs(std::sin(t * 0.000588235294117647)) * 0.8);
     case GLOW_STILL:
     case GLOW_FIELD:
     case GLOW_CASCADE:
@@ -30,7 +32,7 @@ float glowlevel(const CEntidad3D& object, bool flickers, float t, const D3DXVECT
       return (reach - std::fmin(reach, d)) / reach;
     }
     case GLOW_LIQUID:
-      return std::sin(t * 0.00083333335f) + 0.2f;
+      return static_cast<float>(std::sin(t * 0.00083333335) + 0.2);
     default:
       // A kind that no table row names keeps its level.
       return object.glowlevel;
@@ -40,11 +42,11 @@ float glowlevel(const CEntidad3D& object, bool flickers, float t, const D3DXVECT
 }  // namespace
 
 void CGameWorld::updateglow() {
-  float t = static_cast<float>(timeGetTime());
+  const double t = timeGetTime();
   D3DXVECTOR3 h = heroine ? heroine->position : D3DXVECTOR3(0, 0, 0);
   for (TGameObj* object : staticglow) object->glowlevel = glowlevel(*object, true, t, h, glowdistance);
   for (ControllableObject* object : controllableglow)
     object->glowlevel = glowlevel(*object, false, t, h, glowdistance);
-  if (heroine) heroine->glowlevel = std::fabs(std::sin(t * 0.00125f)) + 0.2f;
+  if (heroine) heroine->glowlevel = static_cast<float>(std::fabs(std::sin(t * 0.00125)) + 0.2);
   for (Minion* minion : minions) minion->glowlevel = minion->glowon ? 1.0f : 0.0f;
 }

@@ -1,6 +1,6 @@
 // A particle's sprite tinted by its colour correction (0.5 leaves it as it
-// is) at its alpha, faded where it comes near the surface behind it
-// ("particle_softness"; 0 keeps it hard).
+// is) at its alpha, faded where it comes within "particle_softness" metres of
+// the surface behind it (0 keeps it hard).
 //   GLOWING  its alpha also carries its glow ("glow_level") for the glow chain
 uniform sampler2D diffuse_texture;
 uniform sampler2D gbuffer_texture;
@@ -22,7 +22,7 @@ void main()
   if (particle_softness > 0.0) {
     float surface = texture(gbuffer_texture, gl_FragCoord.xy * rcpFrame).a * camera_zfar;
     float depth = -(view * vec4(worldpos, 1.0)).z;
-    a *= clamp((surface - depth) * particle_softness, 0.0, 1.0);
+    a *= clamp((surface - depth) / particle_softness, 0.0, 1.0);
   }
 #ifdef GLOWING
   a *= clamp(glow_level, 0.0, 1.0);

@@ -320,6 +320,20 @@ HRESULT GLDevice::createeffect(const EffectFileData& data, ID3DXEffect** effect,
 
 void GLDevice::invalidatecache() { applied = Applied{}; }
 
+void GLDevice::drawonbackbuffer(const std::function<void(int width, int height)>& draw) {
+  if (!makecurrent()) return;
+  Surface* colors[D3D_MAXRENDERTARGETS] = {backbuffer(), nullptr, nullptr, nullptr};
+  GLuint target = framebufferof(colors, nullptr);
+  if (!target) return;
+  const D3DPRESENT_PARAMETERS& p = parameters();
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, static_cast<GLsizei>(p.BackBufferWidth), static_cast<GLsizei>(p.BackBufferHeight));
+  draw(static_cast<int>(p.BackBufferWidth), static_cast<int>(p.BackBufferHeight));
+  glBindVertexArray(vao);
+  glUseProgram(0);
+  invalidatecache();
+}
+
 // --- objects ---
 
 HRESULT GLDevice::backendtexture(Texture* texture) {

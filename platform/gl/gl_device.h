@@ -8,6 +8,8 @@
 // to match, and the half-pixel offset of the game's quads undone.
 #pragma once
 
+#include <functional>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -38,6 +40,10 @@ class GLDevice final : public StateDevice {
   // Makes this device's context current before any OpenGL call; false once
   // its window is gone, when no OpenGL call may be made.
   bool makecurrent();
+  // Runs an outside drawer (the tuning bars) on the back buffer, whose rows
+  // run from the top, with the whole of it as the viewport; the state the
+  // device last set is then set again at its next draw.
+  void drawonbackbuffer(const std::function<void(int width, int height)>& draw);
 
  protected:
   HRESULT backendtexture(Texture* texture) override;

@@ -20,7 +20,7 @@ class CameraFixture : public ::testing::Test {
     testing_setclock([this] { return static_cast<int64_t>(now) * 10000; });
     states = std::make_unique<CStateManager>(CStateManager::ForTesting{});
     input = states->input;
-    input->lastactivity = -100000;
+    input->lastactivity = clock() - 100000;
     cameras().feeds.input = input;
     cameras().feeds.heroine = &cameras().standin;
     cameras().feeds.mousedx = &input->dx;
@@ -56,8 +56,10 @@ class CameraFixture : public ::testing::Test {
   void steer(int32_t dx, int32_t dy) {
     input->dx = dx;
     input->dy = dy;
-    input->lastactivity = static_cast<float>(now);
+    input->lastactivity = clock();
   }
+  // The millisecond clock as the game reads it: 32 bits that wrap.
+  uint32_t clock() const { return static_cast<uint32_t>(now); }
   std::string lastline() const { return console().lines.empty() ? "" : console().lines.back().text; }
 
   std::unique_ptr<CStateManager> states;

@@ -70,9 +70,9 @@ TEST_F(CameraManagerTest, TheNewCameraStartsFromTheOldOnesViewAndDerivedUp) {
 TEST_F(CameraManagerTest, SwitchingToTheFreeCameraLetsItCloseInAtOnce) {
   cameras().getfreecamera()->idlestart = 12345;
   cameras().changecamera(CAMERA_COMBAT, true);
-  EXPECT_FLOAT_EQ(cameras().getfreecamera()->idlestart, 12345);
+  EXPECT_EQ(cameras().getfreecamera()->idlestart, 12345u);
   cameras().changecamera(CAMERA_FREE, true);
-  EXPECT_FLOAT_EQ(cameras().getfreecamera()->idlestart, 0);
+  EXPECT_EQ(cameras().getfreecamera()->idlestart, 0u);
 }
 
 TEST_F(CameraManagerTest, IdsOutsideTheTableAreRefusedWithAReport) {

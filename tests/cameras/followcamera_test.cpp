@@ -164,7 +164,7 @@ TEST_F(FollowCameras, CameraLeftGoesToHerWithInputOrAlwaysForTheBuriedCamera) {
 
   GameCamera* buried = placed(CAMERA_BURIED);
   heroine().cameraleft = D3DXVECTOR3(9, 9, 9);
-  input->lastactivity = -1e9f;
+  input->lastactivity = clock() - 1000000;
   const D3DXVECTOR3 before = buried->left;
   frameof(buried, dt);
   EXPECT_EQ(heroine().cameraleft, before);

@@ -185,10 +185,17 @@ TEST_F(HeroineController, EntryActionsSwitchHerEffects) {
   // A hit while buried still restarts both damage effects.
   enter("idleburied");
   heroine->walking = false;
-  const int before = effect("Ketrel_damage1")->restarts;
+  // A restart turns the emission on and starts its count again.
+  auto mark = [&](const char* name) {
+    effect(name)->emitting = false;
+    effect(name)->activitytime = 5;
+  };
+  auto restarted = [&](const char* name) { return effect(name)->emitting && effect(name)->activitytime == 0; };
+  mark("Ketrel_damage1");
+  mark("Ketrel_damage2");
   controller->changestate("receivehit");
-  EXPECT_EQ(effect("Ketrel_damage1")->restarts, before + 1);
-  EXPECT_EQ(effect("Ketrel_damage2")->restarts, 1);
+  EXPECT_TRUE(restarted("Ketrel_damage1"));
+  EXPECT_TRUE(restarted("Ketrel_damage2"));
   heroine->walking = true;
 
   // Running raises the dust; stopping lays it.
@@ -202,18 +209,20 @@ TEST_F(HeroineController, EntryActionsSwitchHerEffects) {
   // The bury effects burst out along her up vector, here off a wall.
   heroine->tilt(D3DXVECTOR3(-1, 0, 0), pi / 2);
   heroine->syncbody(D3DXVECTOR3(0, 0, 0), 0, true, true);
+  mark("Ketrel_bury");
   controller->changestate("burying");
   const D3DXVECTOR3 up = heroine->up;
   EXPECT_NEAR(up.z, -1, 1e-5);
   EXPECT_EQ(effect("Ketrel_bury")->direction, up);
-  EXPECT_EQ(effect("Ketrel_bury")->restarts, 1);
+  EXPECT_TRUE(restarted("Ketrel_bury"));
   EXPECT_EQ(effect("Ketrel_bury2")->axis, up);
   EXPECT_EQ(effect("Ketrel_bury3")->axis, up);
   heroine->cleartilt();
 
   // The teleport flowers hand over to each other.
+  mark("Ketrel_teleport_flower_bury");
   controller->changestate("buryingteleport");
-  EXPECT_EQ(effect("Ketrel_teleport_flower_bury")->restarts, 1);
+  EXPECT_TRUE(restarted("Ketrel_teleport_flower_bury"));
   EXPECT_FALSE(effect("Ketrel_teleport_flower_unbury")->emitting);
   controller->changestate("unburyingteleport");
   EXPECT_FALSE(effect("Ketrel_teleport_flower_bury")->emitting);

@@ -36,8 +36,10 @@ TEST_F(Minions, AreNamedByTheirIdAndCarryTheTwentyFourEffectsOfTheTable) {
     EXPECT_FALSE(system->emitting) << system->name;
   }
   EXPECT_EQ(minion->effects[9]->name, "minion7crash_spark");
-  EXPECT_EQ(minion->effects[0]->type, "m_vapor");
-  EXPECT_EQ(minion->effects[23]->type, "m_shield2");
+  ASSERT_NE(minion->effects[0]->model, nullptr);
+  EXPECT_EQ(minion->effects[0]->model->type, "m_vapor");
+  ASSERT_NE(minion->effects[23]->model, nullptr);
+  EXPECT_EQ(minion->effects[23]->model->type, "m_shield2");
   EXPECT_TRUE(minion->glowon);
 }
 

@@ -157,7 +157,9 @@ TEST_F(ContactRule, BuriedPowerUpAndPowerDownSetTheGauges) {
   for (bool order : {true, false}) {
     heroine->activatepowerup();
     controller.powerupbonus = controller.powerdownpenalty = 0;
-    int restarts = heroine->effect(EFFECT_POWERDOWN)->restarts;
+    TParticleSystem* vapour = heroine->effect(EFFECT_POWERDOWN);
+    vapour->emitting = false;
+    vapour->activitytime = 5;
 
     ControllableObject* flower = pickup(RESPONSE_POWERUP);
     touch(flower, order);
@@ -169,8 +171,9 @@ TEST_F(ContactRule, BuriedPowerUpAndPowerDownSetTheGauges) {
     EXPECT_FLOAT_EQ(controller.powerupbonus, 0);
     EXPECT_FLOAT_EQ(controller.powerdownpenalty, 0.875f);
     EXPECT_FALSE(heroine->powerdownused);
-    EXPECT_GT(heroine->effect(EFFECT_POWERDOWN)->restarts, restarts);
-    EXPECT_TRUE(heroine->effect(EFFECT_POWERDOWN)->emitting);
+    // Restarted.
+    EXPECT_FLOAT_EQ(vapour->activitytime, 0);
+    EXPECT_TRUE(vapour->emitting);
   }
 }
 
@@ -179,10 +182,12 @@ TEST_F(ContactRule, APowerDownOnFootDoesNothing) {
     heroine->activatepowerup();
     aic_player& controller = *heroine->getplayercontroller();
     controller.powerupbonus = 3;
+    heroine->effect(EFFECT_POWERDOWN)->activitytime = 5;
     touch(hazard(RESPONSE_POWERDOWN), order);
     EXPECT_FLOAT_EQ(controller.powerupbonus, 3);
     EXPECT_FLOAT_EQ(controller.powerdownpenalty, 0);
-    EXPECT_EQ(heroine->effect(EFFECT_POWERDOWN)->restarts, 0);
+    EXPECT_FLOAT_EQ(heroine->effect(EFFECT_POWERDOWN)->activitytime, 5);
+    EXPECT_FALSE(heroine->effect(EFFECT_POWERDOWN)->emitting);
   }
 }
 

@@ -383,23 +383,30 @@ TEST_F(SceneFixture, SpawnPointsRoomCentreAndPlayerSpawns) {
 
 TEST_F(SceneFixture, PlainCommonParticleSystemsArePreRunFor126Steps) {
   loadscene(
-      "<particle_system name=\"smoke\" type=\"puff\" start_point=\"1 2 3\" texture=\"cloud\" active=\"false\"/>"
-      "<particle_system name=\"ring\" type=\"halo\" behaviour=\"circular\"/>");
+      "<particle_system name=\"smoke\" type=\"puff\" start_point=\"1 2 3\" texture=\"cloud\"/>"
+      "<particle_system name=\"ring\" type=\"halo\" behaviour=\"circular\"/>"
+      "<particle_system name=\"off\" type=\"puff\" active=\"false\"/>");
   TParticleManager& particles = TParticleManager::getinstance();
-  ASSERT_EQ(particles.systems.size(), 2u);
+  ASSERT_EQ(particles.systems.size(), 3u);
   TParticleSystem* smoke = particles.systems[0];
   EXPECT_EQ(smoke->name, "smoke");
-  EXPECT_FALSE(smoke->emitting);
-  EXPECT_EQ(smoke->model->texturename, "cloud");
-  EXPECT_EQ(smoke->steps, 126);
-  EXPECT_NEAR(smoke->activitytime, 126 * 0.16f, 1e-3);
-  EXPECT_EQ(particles.systems[1]->steps, 0);
+  EXPECT_TRUE(smoke->emitting);
+  EXPECT_EQ(particles.systems[2]->model->texturename, "no_part");
+  // The made-up model emits every 1.5 s (every tenth step of 0.16 s, with the
+  // timer's carry-over now and then the ninth) and its particles live 10 s:
+  // after 126 steps the early ones have gone and seven are in the air, the
+  // oldest made 60 steps before the end.
+  ASSERT_EQ(smoke->size(), 7u);
+  EXPECT_NEAR(smoke->front().age, 60 * 0.16f, 1e-3);
+  EXPECT_EQ(smoke->livecount, 7);
+  EXPECT_EQ(particles.systems[1]->size(), 0u);
+  EXPECT_EQ(particles.systems[2]->size(), 0u);
 
   // A timed model is not pre-run.
   reset();
   TParticleManager::getinstance().getmodel("burst", "common")->timed = true;
   loadscene("<particle_system name=\"b\" type=\"burst\"/>");
-  EXPECT_EQ(particles.systems[0]->steps, 0);
+  EXPECT_EQ(particles.systems[0]->size(), 0u);
 }
 
 TEST_F(SceneFixture, SceneLightsMergeIntoTheLightsFileWhichIsWrittenBack) {

@@ -80,12 +80,20 @@ TEST_F(WorldFrame, APauseOrATipStopsTheLevelButNotTheHudOrParticles) {
     hud.tipsshown = tips;
     EXPECT_FALSE(world.isrunning());
     float clock = world.levelclock;
-    int steps = smoke->steps;
+    // Counted emission, at most one particle a step.
+    smoke->clear();
+    smoke->emittedcount = 0;
+    smoke->model->limited = true;
+    smoke->model->particlelimit = 1000;
+    smoke->model->maxparticles = 1;
+    smoke->emissiontimer = 0;
     record();
     world.update(0.5f);
     EXPECT_EQ(calls, (std::vector<std::string>{"CHudManager::update", "TParticleSystem::step"}));
     EXPECT_FLOAT_EQ(world.levelclock, clock);
-    EXPECT_EQ(smoke->steps, steps + 1);
+    // The step emitted a particle.
+    EXPECT_EQ(smoke->emittedcount, 1);
+    EXPECT_EQ(smoke->size(), 1u);
     EXPECT_EQ(world.mousedeltas[0], 12);
   }
   CHudManager::getinstance().tipsshown = false;
@@ -162,6 +170,23 @@ TEST_F(WorldFrame, GlowLevelsByKind) {
   for (size_t i = 0; i < objects.size(); ++i)
     EXPECT_NEAR(objects[i]->glowlevel, cases[i].level, 1e-5) << "case " << i;
   EXPECT_NEAR(world.heroine->glowlevel, std::fabs(std::sin(t * 0.00125f)) + 0.2f, 1e-5);
+}
+
+TEST_F(WorldFrame, GlowWavesKeepEveryMillisecondHoursIntoTheRunAndAtTheClocksWrap) {
+  loadbare();
+  TGameObj* sinus = glowing(0, D3DXVECTOR3(0, 0, 0));
+  TGameObj* liquid = glowing(3, D3DXVECTOR3(0, 0, 0));
+  // Six hours and one millisecond into the run (a reading a float cannot
+  // hold), a day and a half, and the last milliseconds before the wrap.
+  for (int64_t ms : {int64_t{21600001}, int64_t{129600003}, (int64_t{1} << 32) - 3, (int64_t{1} << 32) - 1}) {
+    SCOPED_TRACE(ms);
+    ticks = ms * 10000;
+    world.updateglow();
+    const double t = static_cast<double>(ms);
+    EXPECT_NEAR(sinus->glowlevel, std::fabs(std::sin(t * 0.000588235294117647)) * 0.8, 1e-5);
+    EXPECT_NEAR(liquid->glowlevel, std::sin(t * 0.00083333335) + 0.2, 1e-5);
+    EXPECT_NEAR(world.heroine->glowlevel, std::fabs(std::sin(t * 0.00125)) + 0.2, 1e-5);
+  }
 }
 
 TEST_F(WorldFrame, StillGlowsFlickerOnlyOnStaticObjects) {
