@@ -203,6 +203,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // Windows paths the game builds (".\data\config\") into slash paths.
 std::string win32_path(const std::string& windowsPath);
 FILE* win32_fopen(const std::string& windowsPath, const char* mode);
+// The rest of an open file appended to bytes, in one read where the file's
+// size is known; false when reading fails.
+bool win32_readall(FILE* file, std::vector<uint8_t>* bytes);
 // Names (not paths) of the files in a folder that match a "*.ext" style
 // pattern, in name order.
 std::vector<std::string> win32_findfiles(const std::string& folder, const std::string& pattern);

@@ -146,6 +146,9 @@ bool makescreenimages(const std::string& descriptions, const std::string& folder
       ok = false;
       continue;
     }
+    // A DDS holds its whole mip chain, which the game would otherwise make
+    // each time the image is loaded; a TGA holds one level.
+    if (d.format == "dds") buildmiplevels(&image);
     std::vector<uint8_t> bytes = d.format == "dds" ? encodedds(image) : encodetga(image, true);
     ImageData back;
     std::string why;

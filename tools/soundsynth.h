@@ -8,7 +8,7 @@
 
 namespace databuilder {
 
-constexpr int EFFECT_RATE = 22050;
+constexpr int EFFECT_RATE = 44100;
 constexpr int MUSIC_RATE = 44100;
 constexpr double MUSIC_SECONDS = 4.0;
 

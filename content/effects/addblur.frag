@@ -29,14 +29,16 @@ layout(location = 0) out vec4 color;
 
 void main()
 {
-  vec3 base = screensample(diffuse_texture, uv).rgb;
+  vec3 base = pixelsample(diffuse_texture).rgb;
+  // The radial blur's taps toward the centre. Their count is uniform, and a
+  // loop ends for a whole block of pixels at once, while the software
+  // rasteriser runs a branch's body for every pixel even when it is false.
   float radial = radial_blur_strength * radial_blur_amount;
-  if (radial > 0.0) {
-    vec2 step = (vec2(0.5) - uv) * (radial * 0.02);
-    for (int i = 1; i < 8; ++i) base += screensample(diffuse_texture, uv + step * float(i)).rgb;
-    base /= 8.0;
-  }
-  vec4 particles = screensample(diffuse_texture2, uv);
+  int taps = radial > 0.0 ? 8 : 1;
+  vec2 step = (vec2(0.5) - uv) * (radial * 0.02);
+  for (int i = 1; i < taps; ++i) base += screensample(diffuse_texture, uv + step * float(i)).rgb;
+  base /= float(taps);
+  vec4 particles = pixelsample(diffuse_texture2);
   base = mix(base, particles.rgb, particles.a);
   vec3 bloom = screensample(blur_layer2, uv).rgb * bloom_intensity.y + screensample(blur_layer4, uv).rgb * bloom_intensity.z +
                screensample(blur_layer6, uv).rgb * bloom_intensity.w;

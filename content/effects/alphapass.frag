@@ -9,7 +9,7 @@ layout(location = 0) out vec4 color;
 
 void main()
 {
-  vec4 c = screensample(diffuse_texture, uv);
+  vec4 c = pixelsample(diffuse_texture);
   float glow = c.a > 1.5 / 255.0 ? c.a : 0.0;
   color = vec4(c.rgb * glow * alphapass_intensity, 1.0);
 }

@@ -1,5 +1,5 @@
-// A nine-tap Gaussian blur along one axis, its taps "kernel_spread" / 2 texels
-// of the stage's own target apart ("texture_size_x", "texture_size_y").
+// A nine-tap Gaussian blur along one axis, its taps
+// "kernel_spread" / 2 texels of the stage's own target apart ("texture_size_x", "texture_size_y").
 //   HORIZONTAL  along x; otherwise along y
 //   MRT         two layers at once, "blur_layer1" (the bloom, scaled by
 //               "bloom_blur_weights") and "blur_layer2" (the glow, scaled by
@@ -24,12 +24,27 @@ layout(location = 0) out vec4 color;
 in vec2 uv;
 
 const float weights[5] = float[](0.2270270, 0.1945946, 0.1216216, 0.0540540, 0.0162162);
+// Each side's four taps folded into two filtered reads, each between two of
+// the taps where the filtering weighs them as the kernel does.
+const float foldedweights[4] = float[](0.1945946 + 0.1216216, 0.0540540 + 0.0162162, 0.0, 0.0);
+const float foldedoffsets[4] = float[]((1.0 * 0.1945946 + 2.0 * 0.1216216) / (0.1945946 + 0.1216216),
+                                       (3.0 * 0.0540540 + 4.0 * 0.0162162) / (0.0540540 + 0.0162162), 0.0, 0.0);
 
 vec3 blur(sampler2D s, vec2 step)
 {
+  // The folding gives the nine taps' sum exactly only where the taps lie one
+  // texel of the source apart, so that each folded pair shares a texel
+  // interval; otherwise all nine are read. The choice is the same for every
+  // pixel, so the loop's length is too.
+  vec2 texels = step * vec2(textureSize(s, 0));
+  bool fold = abs(max(abs(texels.x), abs(texels.y)) - 1.0) < 0.01;
+  int reads = fold ? 2 : 4;
   vec3 sum = screensample(s, uv).rgb * weights[0];
-  for (int i = 1; i < 5; ++i)
-    sum += (screensample(s, uv + step * float(i)).rgb + screensample(s, uv - step * float(i)).rgb) * weights[i];
+  for (int i = 0; i < reads; ++i) {
+    vec2 offset = step * (fold ? foldedoffsets[i] : float(i + 1));
+    float weight = fold ? foldedweights[i] : weights[i + 1];
+    sum += (screensample(s, uv + offset).rgb + screensample(s, uv - offset).rgb) * weight;
+  }
   return sum;
 }
 

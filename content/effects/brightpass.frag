@@ -11,8 +11,8 @@ layout(location = 0) out vec4 color;
 
 void main()
 {
-  vec3 c = screensample(diffuse_texture, uv).rgb;
-  vec4 particles = screensample(blur_layer1, uv);
+  vec3 c = pixelsample(diffuse_texture).rgb;
+  vec4 particles = pixelsample(blur_layer1);
   c = mix(c, particles.rgb, particles.a);
   vec3 above = max(c - bloom_threshold, vec3(0.0)) / max(vec3(1.0) - bloom_threshold, vec3(0.01));
   color = vec4(above * brightpass_intensity, 1.0);

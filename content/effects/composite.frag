@@ -62,13 +62,14 @@ void main()
 #ifdef UNLIT
   vec3 c = a.rgb;
 #else
-  vec2 screen = gl_FragCoord.xy * rcpFrame;
-  vec3 c = a.rgb * (texture(light_texture, screen).rgb + vec3(glow));
+  // The light and shadow targets are the composite's size: the texel under this pixel.
+  ivec2 screen = ivec2(gl_FragCoord.xy);
+  vec3 c = a.rgb * (texelFetch(light_texture, screen, 0).rgb + vec3(glow));
 #ifdef SKIN
   float facing = max(dot(normalize(worldnormal), normalize(cam_pos_world - worldpos)), 0.0);
   c += vec3(pow(1.0 - facing, 3.0) * fresnel_opacity * 0.35);
 #endif
-  c = mix(c, shadow_color, texture(shadow_texture, screen).r);
+  c = mix(c, shadow_color, texelFetch(shadow_texture, screen, 0).r);
   float d = distance(worldpos, cam_pos_world);
 #ifdef GLOWING
   c = mix(c, glow_fog_color, fogamount(d, glow_fog_start, glow_fog_end));

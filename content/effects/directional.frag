@@ -13,7 +13,7 @@ layout(location = 0) out vec4 color;
 
 void main()
 {
-  vec4 g = texture(gbuffer_texture, uv);
+  vec4 g = texelFetch(gbuffer_texture, ivec2(gl_FragCoord.xy), 0);  // the texel under this pixel
   float shadow = 0.0;
   vec4 l = view_space_to_light_proj_offset * vec4(viewposition(uv, g.a), 1.0);
   if (g.a < 1.0 && l.w > 0.0) {

@@ -17,13 +17,26 @@ float luma(vec3 c)
 
 void main()
 {
-  vec2 corner = rcpFrameOpt.zw;
-  float nw = luma(screensample(diffuse_texture, uv + vec2(-corner.x, -corner.y)).rgb);
-  float ne = luma(screensample(diffuse_texture, uv + vec2(corner.x, -corner.y)).rgb);
-  float sw = luma(screensample(diffuse_texture, uv + vec2(-corner.x, corner.y)).rgb);
-  float se = luma(screensample(diffuse_texture, uv + vec2(corner.x, corner.y)).rgb);
-  vec3 middle = screensample(diffuse_texture, uv).rgb;
-  float m = luma(middle);
+  // The four half-pixel corners are each the mean of a 2x2 block of texels
+  // (the filtered read at a texel corner), so they come from the 3x3 block
+  // around the pixel, read without filtering; the luma is linear, so the
+  // mean of the lumas is the luma of the mean. Reads past an edge take the
+  // edge's texels, as the filtered reads' clamp does.
+  ivec2 here = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(diffuse_texture, 0) - 1;
+  float l[9];
+  vec3 middle = vec3(0.0);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      vec3 texel = texelFetch(diffuse_texture, clamp(here + ivec2(i - 1, j - 1), ivec2(0), last), 0).rgb;
+      if (i == 1 && j == 1) middle = texel;
+      l[j * 3 + i] = luma(texel);
+    }
+  float nw = 0.25 * (l[0] + l[1] + l[3] + l[4]);
+  float ne = 0.25 * (l[1] + l[2] + l[4] + l[5]);
+  float sw = 0.25 * (l[3] + l[4] + l[6] + l[7]);
+  float se = 0.25 * (l[4] + l[5] + l[7] + l[8]);
+  float m = l[4];
   float lowest = min(m, min(min(nw, ne), min(sw, se)));
   float highest = max(m, max(max(nw, ne), max(sw, se)));
 

@@ -13,7 +13,7 @@ layout(location = 0) out vec4 color;
 void main()
 {
   vec2 screen = gl_FragCoord.xy * rcpFrame;
-  vec4 g = texture(gbuffer_texture, screen);
+  vec4 g = texelFetch(gbuffer_texture, ivec2(gl_FragCoord.xy), 0);  // the texel under this pixel
   vec3 toward = light_pos_in_view_space - viewposition(screen, g.a);
   float d = length(toward);
   float reach = 1.0 - smoothstep(light_min_radius, max(light_max_radius, light_min_radius + 0.001), d);

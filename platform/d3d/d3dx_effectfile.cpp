@@ -8,13 +8,6 @@
 
 namespace {
 
-bool readwhole(FILE* f, std::vector<uint8_t>* bytes) {
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + n);
-  return !std::ferror(f);
-}
-
 void givetext(const std::string& text, LPD3DXBUFFER* errors) {
   if (!errors) return;
   // With a terminating zero, as the compiler's text always has one.
@@ -33,7 +26,7 @@ HRESULT D3DXCreateEffectFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR file, const D
   FILE* f = win32_fopen(file, "rb");
   if (!f) return D3DERR_NOTFOUND;
   std::vector<uint8_t> bytes;
-  bool read = readwhole(f, &bytes);
+  bool read = win32_readall(f, &bytes);
   std::fclose(f);
   if (!read) {
     givetext(std::string(file) + ": the file cannot be read", compilationErrors);

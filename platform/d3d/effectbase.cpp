@@ -169,8 +169,12 @@ HRESULT EffectBase::store(D3DXHANDLE name, EffectParameter value) {
     return D3DERR_INVALIDCALL;
   }
   EffectParameter& slot = parameters[name];
+  const bool same = slot.serial != 0 && slot.kind == value.kind && slot.floats == value.floats &&
+                    slot.ints == value.ints && slot.texture == value.texture;
+  const unsigned serial = same ? slot.serial : slot.serial + 1;
   setref<Texture>(slot.texture, nullptr);
   slot = std::move(value);
+  slot.serial = serial;
   return D3D_OK;
 }
 

@@ -20,6 +20,9 @@ struct EffectParameter {
   std::vector<float> floats;  // matrices row by row
   std::vector<int> ints;
   Texture* texture = nullptr;  // a reference the effect holds
+  // Counts the changes of the value, so that a program whose copy is as new
+  // need not be given it again.
+  unsigned serial = 0;
 };
 
 class EffectBase : public ID3DXEffect {

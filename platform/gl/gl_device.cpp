@@ -423,6 +423,10 @@ void GLDevice::backenddestroy(Texture* texture) {
 void GLDevice::backenddestroy(BufferCore* buffer) {
   GLuint name = glnameof(buffer);
   if (!name || !makecurrent()) return;
+  // Deleting a buffer takes it out of the vertex array, and a buffer made
+  // later may be given its name: the bindings must be made again.
+  if (applied.vertexbuffer == name) applied.vertexbuffervalid = false;
+  if (applied.indexbuffer == name) applied.indexbuffervalid = false;
   glDeleteBuffers(1, &name);
 }
 
@@ -597,8 +601,22 @@ void GLDevice::applytextures() {
   applied.texturesvalid = true;
 }
 
+namespace {
+
+bool samelayout(const VertexLayout& a, const VertexLayout& b) {
+  if (a.positionsize != b.positionsize || a.normaloffset != b.normaloffset || a.diffuseoffset != b.diffuseoffset ||
+      a.specularoffset != b.specularoffset || a.texcount != b.texcount)
+    return false;
+  for (int i = 0; i < a.texcount; ++i)
+    if (a.texoffset[i] != b.texoffset[i] || a.texsize[i] != b.texsize[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 void GLDevice::applyvertexformat(const DrawCall& draw) {
   const VertexLayout& layout = draw.layout;
+  const bool formatchanged = !applied.layoutvalid || !samelayout(applied.layout, layout);
   auto attribute = [&](GLuint location, int offset, GLint size, GLenum type, GLboolean normalised) {
     if (offset < 0) {
       glDisableVertexArrayAttrib(vao, location);
@@ -608,13 +626,17 @@ void GLDevice::applyvertexformat(const DrawCall& draw) {
     glVertexArrayAttribFormat(vao, location, size, type, normalised, static_cast<GLuint>(offset));
     glVertexArrayAttribBinding(vao, location, 0);
   };
-  attribute(0, 0, layout.positionsize, GL_FLOAT, GL_FALSE);
-  attribute(1, layout.normaloffset, 3, GL_FLOAT, GL_FALSE);
-  attribute(2, layout.diffuseoffset, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-  attribute(3, layout.specularoffset, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-  for (int i = 0; i < 8; ++i)
-    attribute(4 + i, i < layout.texcount ? layout.texoffset[i] : -1, i < layout.texcount ? layout.texsize[i] : 2,
-              GL_FLOAT, GL_FALSE);
+  if (formatchanged) {
+    attribute(0, 0, layout.positionsize, GL_FLOAT, GL_FALSE);
+    attribute(1, layout.normaloffset, 3, GL_FLOAT, GL_FALSE);
+    attribute(2, layout.diffuseoffset, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    attribute(3, layout.specularoffset, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    for (int i = 0; i < 8; ++i)
+      attribute(4 + i, i < layout.texcount ? layout.texoffset[i] : -1, i < layout.texcount ? layout.texsize[i] : 2,
+                GL_FLOAT, GL_FALSE);
+    applied.layout = layout;
+    applied.layoutvalid = true;
+  }
 
   GLuint buffer = 0;
   GLintptr offset = 0;
@@ -625,13 +647,23 @@ void GLDevice::applyvertexformat(const DrawCall& draw) {
     buffer = glnameof(&draw.buffer->buffer);
     offset = draw.bufferoffset;
   }
-  glVertexArrayVertexBuffer(vao, 0, buffer, offset, static_cast<GLsizei>(draw.stride));
+  const auto stride = static_cast<GLsizei>(draw.stride);
+  if (!applied.vertexbuffervalid || applied.vertexbuffer != buffer || applied.vertexoffset != offset ||
+      applied.vertexstride != stride) {
+    glVertexArrayVertexBuffer(vao, 0, buffer, offset, stride);
+    applied.vertexbuffer = buffer;
+    applied.vertexoffset = offset;
+    applied.vertexstride = stride;
+    applied.vertexbuffervalid = true;
+  }
   if (draw.indexed) {
-    if (draw.indexmemory) {
-      glNamedBufferData(streamindices, draw.indexmemorybytes, draw.indexmemory, GL_STREAM_DRAW);
-      glVertexArrayElementBuffer(vao, streamindices);
-    } else {
-      glVertexArrayElementBuffer(vao, glnameof(&draw.indexbuffer->buffer));
+    GLuint indices = streamindices;
+    if (draw.indexmemory) glNamedBufferData(streamindices, draw.indexmemorybytes, draw.indexmemory, GL_STREAM_DRAW);
+    else indices = glnameof(&draw.indexbuffer->buffer);
+    if (!applied.indexbuffervalid || applied.indexbuffer != indices) {
+      glVertexArrayElementBuffer(vao, indices);
+      applied.indexbuffer = indices;
+      applied.indexbuffervalid = true;
     }
   }
 }
@@ -643,7 +675,11 @@ HRESULT GLDevice::backenddraw(const DrawCall& draw) {
   applytextures();
 
   const GLProgram* program = current && fixedonly == 0 ? current : &fixedfunction;
-  glUseProgram(program->name);
+  if (!applied.programvalid || applied.program != program->name) {
+    glUseProgram(program->name);
+    applied.program = program->name;
+    applied.programvalid = true;
+  }
   const D3DPRESENT_PARAMETERS& p = parameters();
   // The half pixel of the window's size, which the game's quads take off on
   // every target; with it the quads land on whole pixels of any target.

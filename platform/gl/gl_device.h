@@ -34,6 +34,9 @@ class GLDevice final : public StateDevice {
 
   // The programs of an effect pass; null returns to the fixed-function path.
   void useprogram(const GLProgram* program) { current = program; }
+  // Programs were deleted: a program made later may be given the name of
+  // the one in use, so the next draw sets its program again.
+  void programsdeleted() { applied.programvalid = false; }
   // Makes this device's context current before any OpenGL call; false once
   // its window is gone, when no OpenGL call may be made.
   bool makecurrent();
@@ -100,5 +103,17 @@ class GLDevice final : public StateDevice {
     bool framebuffervalid = false;
     D3DVIEWPORT9 viewport{};
     bool viewportvalid = false;
+    // The program in use and the vertex array's format and buffers: setting
+    // them again each draw makes the driver check the whole vertex state anew.
+    GLuint program = 0;
+    bool programvalid = false;
+    VertexLayout layout{};
+    bool layoutvalid = false;
+    GLuint vertexbuffer = 0;
+    GLintptr vertexoffset = 0;
+    GLsizei vertexstride = 0;
+    bool vertexbuffervalid = false;
+    GLuint indexbuffer = 0;
+    bool indexbuffervalid = false;
   } applied;
 };

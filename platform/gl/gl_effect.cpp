@@ -57,6 +57,7 @@ GLEffect::~GLEffect() {
   gldevice()->useprogram(nullptr);
   if (!gldevice()->makecurrent()) return;
   for (GLProgram& p : programs) glDeleteProgram(p.name);
+  gldevice()->programsdeleted();
 }
 
 GLDevice* GLEffect::gldevice() const { return static_cast<GLDevice*>(device()); }
@@ -152,7 +153,7 @@ void GLEffect::commitparameters() {
   GLuint p = bound->name;
   std::vector<float> floats;
   std::vector<GLint> ints;
-  for (const GLUniform& u : bound->uniforms) {
+  for (GLUniform& u : bound->uniforms) {
     auto found = parameters.find(u.name);
     if (issamplertype(u.type)) {
       // Units are shared between programs: a sampler whose texture was never
@@ -166,6 +167,9 @@ void GLEffect::commitparameters() {
     const EffectParameter& value = found->second;
     int n = components(u.type);
     if (n == 0 || value.kind == EffectParameter::Kind::Texture) continue;
+    // The program keeps a uniform's value until it is set again.
+    if (u.uploaded == value.serial) continue;
+    u.uploaded = value.serial;
     size_t wanted = static_cast<size_t>(n) * static_cast<size_t>(u.size);
     size_t given = value.kind == EffectParameter::Kind::Ints ? value.ints.size() : value.floats.size();
     if (given == 0) continue;

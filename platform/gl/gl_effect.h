@@ -37,5 +37,5 @@ class GLEffect final : public EffectBase {
   std::vector<GLProgram> programs;
   std::map<std::pair<int, int>, size_t> linked;  // (vertex, fragment) to programs
   std::set<std::string> names;                   // every uniform of every program
-  const GLProgram* bound = nullptr;
+  GLProgram* bound = nullptr;
 };

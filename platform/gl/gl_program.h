@@ -12,6 +12,7 @@ struct GLUniform {
   GLint size = 1;    // array elements
   GLint location = -1;
   GLint unit = -1;   // a sampler's texture unit in its program
+  unsigned uploaded = 0;  // the serial of the parameter's value last given to the program; 0 none
 };
 
 struct GLProgram {

@@ -17,13 +17,6 @@ std::string lowerextension(const std::string& path) {
   return ext;
 }
 
-bool readwhole(FILE* f, std::vector<uint8_t>* bytes) {
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + n);
-  return !std::ferror(f);
-}
-
 }  // namespace
 
 bool loadimagefile(const std::string& path, ImageData* image, std::string* error) {
@@ -32,7 +25,7 @@ bool loadimagefile(const std::string& path, ImageData* image, std::string* error
   FILE* f = win32_fopen(path, "rb");
   if (!f) return imagebytes::fail(error, path + ": cannot open the file");
   std::vector<uint8_t> bytes;
-  bool read = readwhole(f, &bytes);
+  bool read = win32_readall(f, &bytes);
   std::fclose(f);
   if (!read) return imagebytes::fail(error, path + ": cannot read the file");
   std::string reason;

@@ -45,6 +45,20 @@ ImageLevel halve(const ImageLevel& src) {
   dst.width = std::max(1, src.width / 2);
   dst.height = std::max(1, src.height / 2);
   dst.bytes.resize(static_cast<size_t>(dst.width) * dst.height * 4);
+  if (src.width % 2 == 0 && src.height % 2 == 0) {
+    // Even sides, the common case: each pixel is the mean of a 2x2 block,
+    // read straight from its two rows.
+    const size_t rowbytes = static_cast<size_t>(src.width) * 4;
+    for (int y = 0; y < dst.height; ++y) {
+      const uint8_t* top = &src.bytes[static_cast<size_t>(2 * y) * rowbytes];
+      const uint8_t* below = top + rowbytes;
+      uint8_t* out = &dst.bytes[static_cast<size_t>(y) * dst.width * 4];
+      for (int x = 0; x < dst.width; ++x, top += 8, below += 8, out += 4)
+        for (int c = 0; c < 4; ++c)
+          out[c] = static_cast<uint8_t>((top[c] + top[c + 4] + below[c] + below[c + 4] + 2) >> 2);
+    }
+    return dst;
+  }
   for (int y = 0; y < dst.height; ++y) {
     int y0 = y * src.height / dst.height, y1 = (y + 1) * src.height / dst.height;
     for (int x = 0; x < dst.width; ++x) {

@@ -364,6 +364,15 @@ TEST(ImageCodecMips, BoxFilterAveragesEveryPixel) {
   // Top-left 2 x 2 of the pattern: blue 0, 40, 0, 40 -> 20; green 0, 0, 50, 50 -> 25.
   EXPECT_EQ(pixel(square.levels[1], 0, 0)[0], 20);
   EXPECT_EQ(pixel(square.levels[1], 0, 0)[1], 25);
+  // Every pixel of every channel is its own block's rounded mean.
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x)
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int j = 0; j < 2; ++j)
+          for (int i = 0; i < 2; ++i) sum += pixel(square.levels[0], 2 * x + i, 2 * y + j)[c];
+        EXPECT_EQ(pixel(square.levels[1], x, y)[c], (sum + 2) / 4) << x << "," << y << " channel " << c;
+      }
 }
 
 TEST(ImageCodecFiles, LoadsThroughWindowsPathsAndReportsMissingFiles) {

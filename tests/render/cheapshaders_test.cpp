@@ -1,0 +1,117 @@
+// The frame's shaders are written to cost little on a software rasteriser:
+// texel reads where a pass reads a texture of its own size, the blur's taps
+// folded into filtered reads, the anti-aliasing's corners from one block of
+// texels. Their straightforward forms stay beside this test (straightshaders/);
+// a fixed frame of each level drawn with both must look the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/statemanager.h"
+#include "platform/d3d/effect_file.h"
+#include "render/device.h"
+#include "tests/support/windowedplay.h"
+#include "tools/effectbuilder.h"
+#include "world/gameworld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screenshots::Picture;
+
+// The effect file made from content/effects with the straightforward
+// shaders laid over the cheap ones, written where the effect loader reads it.
+std::string straighteffectfile() {
+  const fs::path folder = fs::path(MOSSVALE_BINARY_DIR) / "straightshaders";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy(fs::path(MOSSVALE_SOURCE_DIR) / "content" / "effects", folder, fs::copy_options::recursive);
+  fs::copy(fs::path(MOSSVALE_SOURCE_DIR) / "tests" / "render" / "straightshaders", folder,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  EffectFileData data;
+  std::string errors;
+  EXPECT_TRUE(databuilder::readeffectsources(folder.string(), &data, &errors)) << errors;
+  const std::vector<uint8_t> bytes = encodeeffectfile(data);
+  const std::string path = (folder / "effects.fxo").string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+std::string straightpath;
+
+HRESULT createstraighteffect(LPDIRECT3DDEVICE9 device, LPCSTR, const D3DXMACRO* macros, LPD3DXINCLUDE include,
+                             DWORD flags, LPD3DXEFFECTPOOL pool, LPD3DXEFFECT* effect, LPD3DXBUFFER* errors) {
+  return D3DXCreateEffectFromFileA(device, straightpath.c_str(), macros, include, flags, pool, effect, errors);
+}
+
+float luma(const float* c) { return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2]; }
+
+// Whether a pixel sits by an edge that the anti-aliasing blurs, where its
+// choices may tip either way: its 5x5 neighbourhood spans more than a
+// twentieth of the luma range.
+bool onedge(const Picture& p, int x, int y) {
+  float lo = 1e9f, hi = -1e9f;
+  for (int j = std::max(y - 2, 0); j <= std::min(y + 2, p.height - 1); ++j)
+    for (int i = std::max(x - 2, 0); i <= std::min(x + 2, p.width - 1); ++i) {
+      float l = luma(p.at(i, j));
+      lo = std::min(lo, l);
+      hi = std::max(hi, l);
+    }
+  return hi - lo > 0.05f;
+}
+
+class CheapShaders : public WindowedPlay {
+ protected:
+  void TearDown() override {
+    CStateManager::effectcreator = D3DXCreateEffectFromFileA;
+    WindowedPlay::TearDown();
+  }
+  // The frame drawn again with the effect file that creator loads.
+  Picture drawnwith(CStateManager::EffectCreator creator) {
+    CStateManager& manager = CStateManager::getinstance();
+    CStateManager::effectcreator = creator;
+    manager.loadeffect();
+    CGameWorld::getinstance().effect = manager.effect;
+    play->engine().render();
+    return redraw();
+  }
+};
+
+TEST_F(CheapShaders, DrawEveryLevelsFrameAsTheirStraightforwardFormsDo) {
+  straightpath = straighteffectfile();
+  const float level = 4.5f / 255;  // up to four levels: what a player cannot tell apart
+  for (int n = 1; n <= 6; ++n) {
+    playsecond(n);
+    Picture cheap = drawnwith(D3DXCreateEffectFromFileA);
+    Picture straight = drawnwith(createstraighteffect);
+    ASSERT_FALSE(cheap.empty()) << "no pixels: this test needs a display";
+    ASSERT_EQ(cheap.width, straight.width);
+    int moved = 0, edges = 0;
+    float largest = 0;
+    for (int y = 0; y < cheap.height; ++y)
+      for (int x = 0; x < cheap.width; ++x) {
+        float d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::fabs(cheap.at(x, y)[c] - straight.at(x, y)[c]));
+        if (d <= level) continue;
+        if (onedge(straight, x, y)) {
+          ++edges;
+        } else {
+          ++moved;
+          largest = std::max(largest, d);
+        }
+      }
+    EXPECT_EQ(moved, 0) << "level " << n << ": " << moved << " pixels off any edge moved, by up to "
+                        << largest * 255 << " levels";
+    // Along edges the anti-aliasing may choose otherwise, but only now and then.
+    EXPECT_LT(edges, cheap.width * cheap.height / 100) << "level " << n;
+    drawnwith(D3DXCreateEffectFromFileA);
+    ASSERT_TRUE(play->leavetomenus());
+  }
+}
+
+}  // namespace
