@@ -303,4 +303,27 @@ TEST_F(HeroineCombat, DeathFadesToBlackAfterTwoSecondsAndRevivesHerAfterThreeEve
   EXPECT_GT(heroine->getlife(), 0);
 }
 
+TEST_F(HeroineCombat, EvadeBreaksIntoTheChainAtOnceButIntoTheCounterOnlyAfterASecond) {
+  controller->changestate("attackin");
+  playanimations();
+  update();
+  ASSERT_EQ(controller->getstate(), "attackmid");
+  update({ACTION_EVADE});
+  EXPECT_EQ(controller->getstate(), "evasion_in");
+  EXPECT_EQ(controller->combostep, 0);
+  playanimations();
+  update();
+  EXPECT_EQ(controller->getstate(), "evasion_out");
+  playanimations();
+  update();
+  EXPECT_EQ(controller->getstate(), "combatidle");
+
+  controller->changestate("counter");
+  update();  // the window finds no one
+  update({ACTION_EVADE}, 999);
+  EXPECT_EQ(controller->getstate(), "counter");
+  update({ACTION_EVADE}, 1);
+  EXPECT_EQ(controller->getstate(), "evasion_in");
+}
+
 }  // namespace

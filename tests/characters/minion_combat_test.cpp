@@ -331,4 +331,61 @@ TEST_F(MinionCombat, ACounteredMinionFliesInsteadOfBeingThrownAtABossAtTheEndOfI
   EXPECT_EQ(world.kills, kills);
 }
 
+TEST_F(MinionCombat, EnteringAReactionRewardsHerByItsRow) {
+  struct Case {
+    const char* state;
+    float reward;
+    bool bodyout;
+  };
+  const Case cases[] = {{"recievehit", 0, false},       {"recievesecondhit", 2, false},
+                        {"recieveknockdown", 12, false}, {"recieveknockdownfallout", 12, false},
+                        {"recieveknockwallout", 12, false}, {"recieveairhit", 7, false},
+                        {"recieveairfloatinghitin", 18, false}, {"recievecounterlongback", 8, true},
+                        {"countercrashbackwards", 25, false}, {"dead", 5, true},
+                        {"getup", 0, false}};
+  for (const Case& c : cases) {
+    Minion* minion = spawn(D3DXVECTOR3(0, 0, 5));
+    heroine->special = 50;
+    minion->changestate(c.state);
+    EXPECT_FLOAT_EQ(heroine->special, 50 + c.reward) << c.state;
+    EXPECT_EQ(minion->bodyinphysics(), !c.bodyout) << c.state;
+  }
+  // Within the gauge's bounds.
+  Minion* minion = spawn(D3DXVECTOR3(0, 0, 5));
+  heroine->special = 95;
+  minion->changestate("countercrashforwards");
+  EXPECT_FLOAT_EQ(heroine->special, 100);
+}
+
+TEST_F(MinionCombat, KnockedOverALedgeItFallsAndDiesKnockedAgainstAWallItGetsUp) {
+  addnavigation({{D3DXVECTOR3(-4, 0, 0), D3DXVECTOR3(-4, 0, 2), D3DXVECTOR3(4, 0, 2), 3},
+                 {D3DXVECTOR3(-4, 0, 0), D3DXVECTOR3(4, 0, 2), D3DXVECTOR3(4, 0, 0), 3}});
+  placeheroine(D3DXVECTOR3(0, 0, 3), pi);
+  Minion* faller = spawn(D3DXVECTOR3(0, 0, 1));
+  faller->changestate("recieveknockdownfallin");
+  finishanimation(faller);
+  think(faller);
+  EXPECT_EQ(faller->getstate(), "recieveknockdownfallout");
+  EXPECT_TRUE(faller->fallmode);
+  advance(4999);
+  think(faller);
+  EXPECT_EQ(faller->getstate(), "recieveknockdownfallout");
+  advance(1);
+  think(faller);
+  EXPECT_EQ(faller->getstate(), "dead");
+
+  Minion* knocked = spawn(D3DXVECTOR3(0, 0, 1));
+  knocked->changestate("recieveknockwallin");
+  finishanimation(knocked);
+  think(knocked);
+  EXPECT_EQ(knocked->getstate(), "recieveknockwallout");
+  EXPECT_TRUE(knocked->effect("_damage_wall")->emitting);
+  finishanimation(knocked);
+  think(knocked);
+  EXPECT_EQ(knocked->getstate(), "getup");
+  finishanimation(knocked);
+  think(knocked);
+  EXPECT_NE(knocked->getstate(), "getup") << "it fights on";
+}
+
 }  // namespace
