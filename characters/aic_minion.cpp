@@ -137,8 +137,9 @@ void aic_minion::playstateanimation(const std::string& state) {
 void aic_minion::generalentry(const std::string& state, const std::string& left) {
   if (iscounterflystate(left)) {
     restorebody();
+    // The last of several minions in flight gives back the level's room centre.
     CGameWorld& world = CGameWorld::getinstance();
-    world.roomcenter = world.savedroomcenter;
+    if (!otherflying()) world.roomcenter = world.savedroomcenter;
   }
   Minion& minion = agent();
   if (!isstatein(state, {"prepareshorthit", "preparelighthit", "prepareheavyhit", "statue", "wakeup", "celebratevictory"}) &&

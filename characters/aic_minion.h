@@ -4,12 +4,14 @@
 // change of state plays the state's sound and animation, runs the entry
 // actions and reports the new state to the combat census.
 //
-// The controller lives in four files: aic_minion.cpp (record, tuning, state
+// The controller lives in six files: aic_minion.cpp (record, tuning, state
 // table, changes of state and their animations), aic_minion_move.cpp (the
 // movement and the separation from other minions), aic_minion_approach.cpp
 // (patrolling, noticing, approaching, waiting and circling the heroine, and
-// the decisions between them) and aic_minion_combat_placeholder.cpp (the
-// attack and hit-reaction states, placeholders until the fighting is built).
+// the decisions between them), aic_minion_attack.cpp (winding up and landing
+// its blows), aic_minion_reactions.cpp (the entry actions of the fight, the
+// reactions to her blows, getting up and dying) and aic_minion_counter.cpp
+// (her counters: the flights, the throws into another enemy, the crashes).
 #pragma once
 
 #include <memory>
@@ -39,6 +41,30 @@ class aic_minion : public aicontroller {
   // The only way a state moves the agent: this frame's displacement, the turn
   // from its yaw, and the push away from minions close by.
   void move(const D3DXVECTOR3& displacement, float turn);
+
+  // Steps of the fight that the boss's controller shares.
+  // The strike test: the heroine, when she can be hit, within radius + 0.5
+  // and inside the cone of that full angle, receives the hit; true when it landed.
+  bool deliverhit(const std::string& kind, float radius, float cone, float damage);
+  // The impact dispatch by the name of the last hit received.
+  void processimpact();
+  // The reaction to the third blow of her chain: over a ledge, against a wall,
+  // dead or knocked down on the spot.
+  void knockdownchoice();
+  // The counter dispatch by the heroine's counter state.
+  void processcounter();
+  // The heroine's special gauge grows by n (within its bounds).
+  void reward(float n);
+  // The world's minion of that id; null when there is none.
+  static Minion* findminion(int32_t id);
+
+  // Entry steps of the fight's states, which their table of entry actions names (aic_minion_attack.cpp, aic_minion_reactions.cpp,
+  // aic_minion_counter.cpp).
+  void strike(const std::string& state);
+  void enterheavyhit(const std::string& state);
+  void enterknockdown(const std::string& state);
+  void entercounterfly(const std::string& state);
+  void enterthrow(const std::string& state);
 
   // Decisions.
   void sense();
@@ -77,7 +103,13 @@ class aic_minion : public aicontroller {
   // Clock reading (ms) noted by entry actions.
   uint32_t statestart = 0;
   int32_t throwtargetid = -1;
+  // Looked up by throwtargetid on entering a throw and on every frame of it,
+  // since the target may be removed during the flight; never kept across frames.
   Minion* throwtarget = nullptr;
+  // No minion had throwtargetid when the throw began.
+  bool throwmissed = false;
+  // The distance to the target at the last frame of the throw.
+  float throwdistance = 0;
   bool noticed = false;
   float searchduration = 0;
   bool countkill = true;
@@ -112,10 +144,16 @@ class aic_minion : public aicontroller {
   void generalentry(const std::string& state, const std::string& left);
   void approachentry(const std::string& state, const std::string& left);
   void combatentry(const std::string& state);
+  // A shake of the current camera.
+  static void shake(float z, float up, float zspeed, float upspeed, float ms);
+  // Another minion of the world's list flies from a counter.
+  bool otherflying() const;
   // A search point near the buried heroine at the path's current index.
   void insertsearchpoint();
   void registerapproachstates();
   void registercombatstates();
+  void registerattackstates();
+  void registercounterstates();
 
   // Handlers of noticing, approaching and waiting (aic_minion_approach.cpp).
   void statue();
@@ -134,11 +172,35 @@ class aic_minion : public aicontroller {
   void celebratevictory();
   void clippingdecorator();
 
-  // Handlers of the fighting (aic_minion_combat_placeholder.cpp).
+  // Handlers of the blows (aic_minion_attack.cpp).
+  void preparehit();
+  void prepareheavyhit();
+  void strikehandler();
   void groundhit();
-  void fightplaceholder();
+  // Handlers of the reactions (aic_minion_reactions.cpp).
+  void flinch();
+  void recieveknockdown();
+  void recieveknockdownfallin();
+  void recieveknockdownfallout();
+  void recieveknockwallin();
+  void recieveknockwallout();
+  void recieveairhit();
+  void recieveairfloatinghitin();
+  void recieveairfloatinghitout();
+  void recieveupwardhit();
+  void getup();
   void dead();
   void disappear();
+  // Up again while life is left, else "dead".
+  void getupordie();
+  // Handlers of the counters (aic_minion_counter.cpp).
+  void counterreaction();
+  void counterfly();
+  void counterfall();
+  void counterthrow();
+  void countercrash();
+  // The thrower crashes alone, without a target.
+  void lonecrash();
 
   // Patrol path, or the search points of a minion without one.
   std::unique_ptr<TTracker> path;

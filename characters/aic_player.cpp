@@ -58,22 +58,22 @@ void aic_player::init() {
   // The 56 states, in their order.
   static const std::pair<const char*, playerhandler> table[] = {
       {"nocontrol", &aic_player::nocontrol},
-      {"attackin", &aic_player::combatplaceholder},
-      {"attackmid", &aic_player::combatplaceholder},
-      {"attackout", &aic_player::combatplaceholder},
-      {"processimpact", &aic_player::processimpactplaceholder},
-      {"receivehit", &aic_player::combatplaceholder},
-      {"receiveknockdown", &aic_player::combatplaceholder},
-      {"receivedamage", &aic_player::combatplaceholder},
-      {"counter", &aic_player::combatplaceholder},
-      {"preparecountersuccess", &aic_player::combatplaceholder},
-      {"countersuccesslongfront", &aic_player::combatplaceholder},
-      {"countersuccesslongback", &aic_player::combatplaceholder},
-      {"countersuccessshortfront", &aic_player::combatplaceholder},
-      {"countersuccessshortback", &aic_player::combatplaceholder},
-      {"upwardattackin", &aic_player::upwardplaceholder},
-      {"upwardattackmid", &aic_player::upwardplaceholder},
-      {"upwardattackout", &aic_player::upwardplaceholder},
+      {"attackin", &aic_player::attackin},
+      {"attackmid", &aic_player::attackmid},
+      {"attackout", &aic_player::attackout},
+      {"processimpact", &aic_player::processimpact},
+      {"receivehit", &aic_player::receivehit},
+      {"receiveknockdown", &aic_player::receivehit},
+      {"receivedamage", &aic_player::receivedamage},
+      {"counter", &aic_player::counter},
+      {"preparecountersuccess", &aic_player::preparecountersuccess},
+      {"countersuccesslongfront", &aic_player::countersuccess},
+      {"countersuccesslongback", &aic_player::countersuccess},
+      {"countersuccessshortfront", &aic_player::countersuccess},
+      {"countersuccessshortback", &aic_player::countersuccess},
+      {"upwardattackin", &aic_player::upwardattackin},
+      {"upwardattackmid", &aic_player::upwardattackmid},
+      {"upwardattackout", &aic_player::upwardattackout},
       {"idle", &aic_player::idle},
       {"combatidle", &aic_player::combatidle},
       {"bury", &aic_player::bury},
@@ -94,23 +94,23 @@ void aic_player::init() {
       {"walkburied", &aic_player::walkburied},
       {"burying", &aic_player::burying},
       {"unburying", &aic_player::unburying},
-      {"facecounter", &aic_player::combatplaceholder},
-      {"dead", &aic_player::deadplaceholder},
+      {"facecounter", &aic_player::facecounter},
+      {"dead", &aic_player::dead},
       {"buryteleport", &aic_player::buryteleport},
       {"teleporting", &aic_player::teleporting},
       {"unburyteleport", &aic_player::unburyteleport},
       {"buryingteleport", &aic_player::buryingteleport},
       {"unburyingteleport", &aic_player::unburyingteleport},
-      {"evasion_in", &aic_player::combatplaceholder},
-      {"evasion_out", &aic_player::combatplaceholder},
+      {"evasion_in", &aic_player::evasionin},
+      {"evasion_out", &aic_player::evasionout},
       {"imbalancein", &aic_player::imbalancein},
       {"imbalancemid", &aic_player::imbalancemid},
       {"imbalanceout", &aic_player::imbalanceout},
-      {"airpunishin", &aic_player::airplaceholder},
-      {"airpunishout", &aic_player::airplaceholder},
-      {"airattackin", &aic_player::airplaceholder},
-      {"airattackmid", &aic_player::airplaceholder},
-      {"airattackout", &aic_player::airplaceholder},
+      {"airpunishin", &aic_player::airpunishin},
+      {"airpunishout", &aic_player::airpunishout},
+      {"airattackin", &aic_player::airattackin},
+      {"airattackmid", &aic_player::airattackmid},
+      {"airattackout", &aic_player::airattackout},
       {"luaidle", &aic_player::nocontrol},
       {"luawalk", &aic_player::luawalk},
   };
@@ -335,6 +335,13 @@ bool aic_player::canupwardhitenemy(const GameAgentFSM* enemy) {
 bool aic_player::enemyprepareshit(const GameAgentFSM* enemy) {
   if (!enemy) return false;
   return isin(enemy->getstate(), {"preparelighthit", "prepareshorthit"});
+}
+
+GameAgentFSM* aic_player::liveenemy(GameAgentFSM* enemy) {
+  if (!enemy) return nullptr;
+  for (Minion* minion : CGameWorld::getinstance().minions)
+    if (minion == enemy) return isin(enemy->getstate(), {"dead", "disappear"}) ? nullptr : enemy;
+  return nullptr;
 }
 
 // The owner is the agent's placed entity; a cast through it reaches the agent.

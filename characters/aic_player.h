@@ -4,12 +4,12 @@
 // the logic triangles of the level, leaving a trail of crumbs; from a teleport
 // spot it flies her to the partner spot.
 //
-// The handlers live in four files: aic_player.cpp (record, changes of state,
+// The handlers live in six files: aic_player.cpp (record, changes of state,
 // shared steps), aic_player_entry.cpp (what entering each state does),
 // aic_player_foot.cpp (walking, jumping, falling, script states),
-// aic_player_buried.cpp (burying, moving underground, trail, teleport).
-// The combat states are placeholders until the fighting is built
-// (aic_player_combat.cpp).
+// aic_player_buried.cpp (burying, moving underground, trail, teleport),
+// aic_player_combat.cpp (the attack chain, counters, evasion, the hits she
+// takes, death) and aic_player_combat_air.cpp (the air and upward attacks).
 #pragma once
 
 #include <cstdint>
@@ -78,6 +78,14 @@ class aic_player : public aicontroller {
   static bool canairhitenemy(const GameAgentFSM* enemy);
   static bool canupwardhitenemy(const GameAgentFSM* enemy);
   static bool enemyprepareshit(const GameAgentFSM* enemy);
+  // The enemy while it is still in the world's list and neither "dead" nor
+  // "disappear"; null otherwise. Targets kept across frames go through it.
+  static GameAgentFSM* liveenemy(GameAgentFSM* enemy);
+  // The first enemy by the air slam's reach and cone, null for none.
+  GameAgentFSM* airslamtarget() const;
+  // The air attack begun from a jump: the punish of an enemy flying from a
+  // counter, else the slam.
+  void chooseairattack();
 
   // Underground.
   // Through the terrain grid's cells of her position and of the segment's end:
@@ -123,6 +131,8 @@ class aic_player : public aicontroller {
   uint32_t counterstart = 0;
   uint32_t groundtime = 0;
   uint32_t combattime = 0;
+  // When the push-back of "receivedamage" began.
+  uint32_t pushstart = 0;
   float targetyaw = 0;
   D3DXVECTOR3 burieddisplacement{0, 0, 0};
   bool upwardrequest = false;
@@ -198,6 +208,7 @@ class aic_player : public aicontroller {
   void enterhover();
   void enterairstrike();
   void enterairattackmid();
+  void enterreceivedamage();
 
   // On foot and in the air (aic_player_foot.cpp).
   void nocontrol();
@@ -250,10 +261,37 @@ class aic_player : public aicontroller {
   // The walking form again at the end of "unburying" and of the upward attack.
   void backonfoot();
 
-  // Placeholders for the combat states (aic_player_combat.cpp).
-  void combatplaceholder();
-  void processimpactplaceholder();
-  void airplaceholder();
-  void upwardplaceholder();
-  void deadplaceholder();
+  // Fighting (aic_player_combat.cpp).
+  void attackin();
+  void attackmid();
+  void attackout();
+  void counter();
+  void preparecountersuccess();
+  void countersuccess();
+  void facecounter();
+  void processimpact();
+  void receivehit();
+  void receivedamage();
+  void evasionin();
+  void evasionout();
+  void dead();
+  // The hit of that name and damage on the enemy.
+  void strikeenemy(GameAgentFSM* enemy, const std::string& name, float damage);
+  // The kick's effects on a hit: the shield's on the boss, else the dust's.
+  void kickeffects(bool boss, const char* side);
+  // Evade held: turned toward a held direction, "evasion_in"; true when it changed.
+  bool evasionrequested();
+  // The one-shot animation named currentanim has ended: stopped, the time
+  // noted and "combatidle".
+  bool endtocombatidle(const std::string& animation);
+
+  // In the air and from underground (aic_player_combat_air.cpp).
+  void airpunishin();
+  void airpunishout();
+  void airattackin();
+  void airattackmid();
+  void airattackout();
+  void upwardattackin();
+  void upwardattackmid();
+  void upwardattackout();
 };

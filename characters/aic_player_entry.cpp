@@ -187,7 +187,8 @@ void aic_player::runentryactions(const std::string& entered, const std::string& 
                                     nullptr, {}, "counter_short_back", &aic_player::entercounterview};
     t["receivehit"] = {{}, {}, true, nullptr, {}, nullptr, &aic_player::enterreceivehit};
     t["receiveknockdown"] = {{}, {}, true, nullptr, {}, nullptr, &aic_player::enterreceiveknockdown};
-    t["receivedamage"] = {{}, {}, false, nullptr, {{RESTART, "Ketrel_damage1"}, {RESTART, "Ketrel_damage2"}}};
+    t["receivedamage"] = {{}, {}, false, nullptr, {{RESTART, "Ketrel_damage1"}, {RESTART, "Ketrel_damage2"}},
+                          nullptr, &aic_player::enterreceivedamage};
     t["upwardattackin"] = {{}, {{nullptr, "upward_in"}}, true, nullptr, {}, "upward_in",
                            &aic_player::showheroine};
     t["upwardattackmid"] = {{},
@@ -400,10 +401,10 @@ void aic_player::enterhover() {
   if (mossvale::btKinematicCharacterController* cc = body()) cc->setFallSpeed(2.0f);
 }
 
-// Placeholder for the strike's hit on the air target, which waits for the
-// agents' receive-hit operation (the fighting is not built yet); the shake
-// and the effects are made.
+// The strike on the air target, when it is still there to be struck.
 void aic_player::enterairstrike() {
+  airtarget = liveenemy(airtarget);
+  if (airtarget) strikeenemy(airtarget, "air_floating", heroine().airfloatingdamage);
   if (airhit) CameraManager::getinstance().startshake(0.1f, 0.1f, 4.5f, 4.5f, 750);
   airhit = false;
   for (const char* effect : {"Ketrel_kick_r", "Ketrel_kick_r_dust", "Ketrel_kick_r_glass", "Ketrel_downward"})
@@ -413,4 +414,10 @@ void aic_player::enterairstrike() {
 void aic_player::enterairattackmid() {
   if (airhit) CameraManager::getinstance().startshake(0.1f, 0.1f, 3.5f, 3.5f, 600);
   airhit = false;
+}
+
+// The push-back starts now, from no distance.
+void aic_player::enterreceivedamage() {
+  pushstart = now();
+  pushdistance = 0;
 }

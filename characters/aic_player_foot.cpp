@@ -183,9 +183,7 @@ void aic_player::jumpingsteps(float speed) {
 void aic_player::jumpingv() {
   jumpingsteps(jumpmovespeed);
   if (pressed(ACTION_JUMP)) return changestate("jumpdoublev");
-  // Placeholder for the air attack choice, which comes with the fighting:
-  // without enemies to choose it always takes the slam.
-  if (held(ACTION_ATTACK)) return changestate("airattackin");
+  if (held(ACTION_ATTACK)) return chooseairattack();
   mossvale::btKinematicCharacterController* cc = body();
   if (cc && cc->onGround()) return changestate(moving() ? "landingf" : "landingv");
   if (elapsed(groundtime, jumpairtime)) changestate("falling");
@@ -211,8 +209,7 @@ void aic_player::jumpdoublev() {
 void aic_player::jumpingdoublev() {
   jumpingsteps(doublejumpmovespeed);
   heroine().placeonbody(0, true);
-  // Placeholder for the air attack choice, as in "jumpingv".
-  if (held(ACTION_ATTACK)) return changestate("airattackin");
+  if (held(ACTION_ATTACK)) return chooseairattack();
   mossvale::btKinematicCharacterController* cc = body();
   if (cc && cc->onGround()) return changestate(moving() ? "landingf" : "landingv");
   if (elapsed(groundtime, jumpairtime)) changestate("falling");

@@ -92,10 +92,12 @@ TEST_F(MinionController, AChangePlaysItsSoundAndAnimationThenReportsToTheCensusB
   EXPECT_FLOAT_EQ(entry.yaw, minion->yaw);
   EXPECT_EQ(minion->getaicontroller()->getpreviousstates().back(), "idle");
 
-  // The glowing skins of the wind-ups stay; any other state is "standard".
+  // The wind-ups glow; any other state is "standard".
   minion->currentmodel->setSkin("statue");
   minion->changestate("prepareshorthit");
-  EXPECT_EQ(minion->currentmodel->getskin(), "statue");
+  EXPECT_EQ(minion->currentmodel->getskin(), "green_glow");
+  minion->changestate("prepareheavyhit");
+  EXPECT_EQ(minion->currentmodel->getskin(), "red_glow");
   minion->changestate("chaseplayer");
   EXPECT_EQ(minion->currentmodel->getskin(), "standard");
 }
@@ -227,22 +229,23 @@ TEST_F(MinionController, AMinionWithoutAPathIdlesInsteadOfWanderingAndSearchesOn
   EXPECT_LT(c->searchduration, 8000);
 }
 
-TEST_F(MinionController, LeavingAFlightRestoresTheBodyOnceAndTheRoomCentre) {
+TEST_F(MinionController, AFlightTakesTheBodyOutAndTheRoomCentreAlongAndLeavingItGivesBothBack) {
   Minion* minion = spawn(D3DXVECTOR3(0, 0, 5));
   const int bodies = world.dynamicsworld->getNumCollisionObjects();
-  world.savedroomcenter = D3DXVECTOR3(1, 2, 3);
   world.roomcenter = D3DXVECTOR3(7, 7, 7);
-  // Still in the physics world: nothing is added twice.
   minion->changestate("counterflylongfront");
+  EXPECT_EQ(world.roomcenter, minion->position);
+  EXPECT_EQ(world.savedroomcenter, D3DXVECTOR3(7, 7, 7));
+  EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), bodies - 1);
   minion->changestate("idle");
   EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), bodies);
-  EXPECT_EQ(world.roomcenter, D3DXVECTOR3(1, 2, 3));
-  // Taken out during the flight: back as a collision object of group 2 meeting every group but 2.
+  EXPECT_EQ(world.roomcenter, D3DXVECTOR3(7, 7, 7));
+  // Put back once, as a collision object of group 2 meeting every group but 2.
   minion->changestate("counterflyshortback");
-  minion->removebodyfromphysics();
   minion->removebodyfromphysics();
   EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), bodies - 1);
   minion->changestate("getup");
+  minion->addbodytophysics(2, ~2, false);
   ASSERT_TRUE(minion->bodyinphysics());
   EXPECT_EQ(world.dynamicsworld->getNumCollisionObjects(), bodies);
   EXPECT_EQ(minion->body->getBroadphaseHandle()->m_collisionFilterGroup, 2);

@@ -436,7 +436,12 @@ TEST_F(HeroineBuried, AHitInTheTeleportFlightShowsHerInTheBodyOfHerForm) {
     hit.attack = "heavy";
     hit.damage = 10;
     heroine->receivehit(hit);
-    ASSERT_TRUE(rununtil(c.after, 300));
+    // The clock runs on, so that a death reaches its revival.
+    for (int i = 0; i < 300 && controller->getstate() != c.after; ++i) {
+      playanimations();
+      update({}, 50);
+    }
+    ASSERT_EQ(controller->getstate(), c.after);
     EXPECT_TRUE(heroine->visible);
     EXPECT_EQ(heroine->walking, c.walking);
     EXPECT_EQ(heroine->inwalkingbody(), c.walking);

@@ -139,7 +139,9 @@ TEST_F(Minions, DieOnceAndRefuseASecondDeathWithARedLine) {
   minion->die();
   EXPECT_FLOAT_EQ(minion->getlife(), 30);
   EXPECT_EQ(minion->getstate(), "dead");
-  EXPECT_EQ(consolelines(), (std::vector<std::string>{"<OK> State of this minion has changed to 'dead'",
+  // Dying rewards the heroine, whose gauge is read through its script getter.
+  EXPECT_EQ(consolelines(), (std::vector<std::string>{"<OK> Player special level is now 100.000000/100.000000",
+                                                      "<OK> State of this minion has changed to 'dead'",
                                                       "<FAILED> Current minion's state is already 'dead'"}));
   EXPECT_EQ(CConsole::getinstance().lines.back().r, 255);
 }

@@ -1,6 +1,7 @@
 // The script functions of reporting, flow, the look of the world, sound and
 // the HUD, called from Lua in a loaded level: their exact console lines and
 // colours, and what each changes.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,12 @@ TEST_F(ScriptFunctions, EachCallReportsItsExactLineInItsColour) {
       {"write('')", {}},
       {"write('hello there')", {{"hello there", 'y'}}},
       {"r = getlevel()", {{"<OK> Current room is 1", 'g'}}},
-      {"explodeallminions()", {{"<OK> All minions have been exploded and removed. Yippie ya!", 'g'}}},
+      // Each of level 1's three minions rewards her on dying, reading her gauge through its getter.
+      {"explodeallminions()",
+       {{"<OK> Player special level is now 100.000000/100.000000", 'g'},
+        {"<OK> Player special level is now 100.000000/100.000000", 'g'},
+        {"<OK> Player special level is now 100.000000/100.000000", 'g'},
+        {"<OK> All minions have been exploded and removed. Yippie ya!", 'g'}}},
       {"p = getwarppoint(10)", {{"<FAILED> No warp point for room 10: rooms are 0 to 9", 'r'}}},
       {"p = getwarppoint(9)", {}},
       {"playsound('jump')", {{"<OK> Sound jump played", 'g'}}},
@@ -193,7 +199,12 @@ TEST_F(ScriptFunctions, WarpAndExplodeReportAControllerWithoutTheState) {
   auto* minion = new Minion(5);
   minion->setaicontroller(new aicontroller());
   world.minions.push_back(minion);
-  EXPECT_EQ(run("explodeallminions()"),
+  Lines lines = run("explodeallminions()");
+  // The level's own minions reward her on dying.
+  lines.erase(std::remove(lines.begin(), lines.end(),
+                          Lines::value_type{"<OK> Player special level is now 100.000000/100.000000", 'g'}),
+              lines.end());
+  EXPECT_EQ(lines,
             (Lines{{"<FAILED> The controller of 'minion5' has no state 'dead'", 'r'},
                    {"<OK> All minions have been exploded and removed. Yippie ya!", 'g'}}));
 }
