@@ -13,6 +13,7 @@
 #include "tools/soundfiles.h"
 #include "tools/soundsynth.h"
 #include "tools/texturebuilder.h"
+#include "tools/weaponbuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -167,6 +168,9 @@ std::vector<TBuildStep> datasetsteps(const TBuildOptions& options) {
                        return buildlevel(content, level, texturenames(textures), out, errors);
                      }});
   }
+  steps.push_back({"weapons", {content + "/weapons"}, [content](COutputs* out, std::string* errors) {
+                     return buildweapons(content + "/weapons", out, errors);
+                   }});
   steps.push_back({"characters", {content + "/characters"}, [content](COutputs* out, std::string* errors) {
                      return buildcharacters(content + "/characters", "characters", out, errors);
                    }});
