@@ -38,7 +38,8 @@ class aic_minion : public aicontroller {
   void changestate(std::string state) override;
   // The only way a state moves the agent: this frame's displacement, the turn
   // from its yaw, and the push away from minions close by.
-  void move(const D3DXVECTOR3& displacement, float turn);
+  // Virtual: the boss separates wider and carries the room centre along.
+  virtual void move(const D3DXVECTOR3& displacement, float turn);
 
   // Decisions.
   void sense();

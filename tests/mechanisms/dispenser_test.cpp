@@ -73,7 +73,7 @@ TEST_F(Dispenser, ItHoldsItsStatueStillUntilTheBossIsAwake) {
   ASSERT_NE(statue, nullptr);
   const float statuey = statue->position.y;
   EXPECT_EQ(statue->getstate(), "statue");
-  for (const char* asleep : {"idle", "wander"}) {
+  for (const char* asleep : {"disabled", "idle", "wander"}) {
     boss->changestate(asleep);
     run(50, 0.02f);
     EXPECT_EQ(object->getstate(), "holdminion") << asleep;

@@ -1,0 +1,295 @@
+// The boss's per-frame handlers: waking, patrolling its path, turning to and
+// chasing the heroine, searching for her while she is buried, closing to its
+// attack distance, its strikes, waiting while a minion is countered, its
+// crashes, the knock-down that its death follows from, and its disappearance.
+#include <cmath>
+
+#include "cameras/cameramanager.h"
+#include "characters/aic_boss.h"
+#include "characters/combatcensus.h"
+#include "characters/minion.h"
+#include "characters/player.h"
+#include "characters/statenames.h"
+#include "core/combatparams.h"
+#include "scripting/scriptfunctions_objects.h"
+#include "world/controllableobject.h"
+#include "world/gameworld.h"
+
+namespace {
+
+// Within this angle of the facing the heroine counts as faced (1 degree).
+constexpr float facedangle = 0.017453292f;
+// Speeds in units per second and turn rates in radians per second.
+constexpr float walkspeed = 2.9f, walkturn = 4;
+constexpr float faceturn = 2.5f;
+constexpr float searchspeed = 2, searchturn = 4;
+constexpr float backoffspeed = 2.175f, approachturn = 3;
+// A path knot or search point closer than this is reached.
+constexpr float knotreached = 0.8f;
+// The attack distance is held within this tolerance.
+constexpr float attacktolerance = 0.5f;
+// A boss that cannot reach its distance in this time attacks short (ms).
+constexpr float approachtimeout = 3000;
+// The ground strike lands this long after it starts (ms), for this damage.
+constexpr float groundstrikedelay = 600, groundstrikedamage = 10;
+// The knocked-down boss gets up after this long when not finished (ms).
+constexpr float knockdowntime = 6000;
+
+// The dispensers that the boss's disappearance switches off.
+const char* const dispensers[] = {"dispen00", "dispen01"};
+
+}  // namespace
+
+void aic_boss::wakeup() {
+  if (animationfinished()) {
+    agent().glowon = true;
+    changestate("chaseplayer");
+  }
+  stand();
+}
+
+void aic_boss::still() { stand(); }
+
+void aic_boss::idlepassive() {
+  // The countered minion may fly off instead of being thrown, or its throw
+  // may end: once none is countered or thrown the boss fights on.
+  if (!minionbeingcountered()) {
+    engage();
+    return;
+  }
+  stand();
+}
+
+void aic_boss::wanderhandler() {
+  // Without a path there is nothing to walk.
+  if (!haspath || !path) {
+    changestate("idle");
+    stand();
+    return;
+  }
+  const D3DXVECTOR3 knot = path->getcurrentknot();
+  if (!agent().isnear(knot, knotreached)) {
+    speed = walkspeed * dt;
+    forward(turntoward(knot, walkturn));
+    return;
+  }
+  // Signed, so that a path of fewer than two knots ends at once.
+  if (path->getcurrentindex() < path->getknotcount() - 2)
+    path->nextknot();
+  else
+    changestate("idle");
+  stand();
+}
+
+void aic_boss::faceplayer() {
+  if (heroineburied()) {
+    changestate("seekburiedplayer");
+    stand();
+    return;
+  }
+  Minion& boss = agent();
+  const D3DXVECTOR3 her = heroineposition();
+  if (boss.iswithinangle(her, facedangle)) {
+    engage();
+    return;
+  }
+  const float turn = turntoward(her, faceturn);
+  const std::string turning = animationof(current + (turn < 0 ? "right" : "left"));
+  if (currentanim != turning) {
+    if (!currentanim.empty()) boss.clearcycle(currentanim);
+    currentanim = turning;
+    if (!currentanim.empty()) boss.blendcycle(currentanim);
+  }
+  move(D3DXVECTOR3(0, 0, 0), turn);
+  if (!boss.isnear(her, scaperadius)) changestate("chaseplayer");
+}
+
+void aic_boss::chaseplayer() {
+  if (heroineburied()) {
+    changestate("seekburiedplayer");
+    stand();
+    return;
+  }
+  if (minionbeingcountered()) {
+    changestate("idlepassive");
+    return;
+  }
+  const D3DXVECTOR3 her = heroineposition();
+  if (agent().isnear(her, contactradius)) {
+    engage();
+    return;
+  }
+  speed = walkspeed * dt;
+  forward(turntoward(her, walkturn));
+}
+
+void aic_boss::seekburiedplayer() {
+  if (!heroineburied()) {
+    engage();
+    return;
+  }
+  Minion& boss = agent();
+  if (now() < statestart + searchduration) {
+    const D3DXVECTOR3 point = path ? path->getcurrentknot() : boss.position;
+    if (!boss.isnear(point, knotreached)) {
+      speed = searchspeed * dt;
+      forward(turntoward(point, searchturn));
+    } else {
+      insertsearchpoint();
+      stand();
+    }
+    return;
+  }
+  D3DXVECTOR3 her = heroineposition();
+  her.y = boss.position.y;
+  if (boss.isnear(her, shortradius)) {
+    changestate("groundhit");
+    stand();
+    return;
+  }
+  speed = searchspeed * dt;
+  forward(turntoward(her, searchturn));
+}
+
+void aic_boss::gotoattack() {
+  float radius = shortradius;
+  const char* prepare = "prepareshorthit";
+  if (attackkind == "light") {
+    radius = lightradius;
+    prepare = "preparelighthit";
+  } else if (attackkind == "heavy") {
+    radius = heavyradius;
+    prepare = "prepareheavyhit";
+  }
+  Minion& boss = agent();
+  const D3DXVECTOR3 her = heroineposition();
+  const D3DXVECTOR3 offset = her - boss.position;
+  const float d = D3DXVec3Length(&offset);
+  auto loop = [&](const char* animation) {
+    if (currentanim == animation) return;
+    if (!currentanim.empty()) boss.clearcycle(currentanim);
+    currentanim = animation;
+    boss.blendcycle(animation);
+  };
+  if (d < radius - attacktolerance) {
+    speed = backoffspeed * dt;
+    loop("walk_back");
+    backward(turntoward(her, approachturn));
+  } else if (d > radius + attacktolerance) {
+    speed = walkspeed * dt;
+    loop("walk_forward");
+    forward(turntoward(her, approachturn));
+  } else {
+    changestate(prepare);
+    stand();
+  }
+  if (current == "gotoattack" && now() >= statestart + approachtimeout) {
+    changestate("prepareshorthit");
+    stand();
+  }
+}
+
+void aic_boss::attitude() {
+  // The boss has no "combatidle" of its own: it fights on.
+  if (animationfinished()) {
+    engage();
+    return;
+  }
+  stand();
+}
+
+void aic_boss::preparestrike() {
+  if (animationfinished()) {
+    restorebody();
+    changestate(current == "prepareshorthit" ? "shorthit" : "lighthit");
+  }
+  stand();
+}
+
+void aic_boss::prepareheavyhit() {
+  if (animationfinished()) {
+    restorebody();
+    CameraManager::getinstance().startshake(0.5f, 0, 5, 0, 1000);
+    changestate("heavyhit");
+  }
+  stand();
+}
+
+void aic_boss::strike() {
+  if (animationfinished()) {
+    engage();
+    return;
+  }
+  stand();
+}
+
+void aic_boss::groundhit() {
+  Minion& boss = agent();
+  Player* her = heroine();
+  if (her && heroineburied() && now() >= statestart + groundstrikedelay) {
+    CameraManager::getinstance().startshake(0.3f, 0.3f, 6, 6, 500);
+    her->moveandturn(her->position, boss.angleto(her->position));
+    TAttackInfo hit;
+    hit.attacker = &boss;
+    hit.attack = "ground";
+    hit.damage = groundstrikedamage;
+    her->receivehit(hit);
+    boss.restarteffect("_hit_ground");
+    boss.restarteffect("_hit_ground_wave");
+  }
+  if (animationfinished()) changestate("chaseplayer");
+  stand();
+}
+
+void aic_boss::crash() {
+  if (agent().getlife() <= 0) {
+    changestate("deathknockdown");
+    stand();
+    return;
+  }
+  if (animationfinished()) {
+    engage();
+    return;
+  }
+  stand();
+}
+
+void aic_boss::getup() {
+  if (animationfinished()) {
+    Minion& boss = agent();
+    boss.stopaction(currentanim);
+    boss.setlife(getuplife);
+    engage();
+    return;
+  }
+  stand();
+}
+
+void aic_boss::deathknockdown() {
+  if (now() >= statestart + knockdowntime && animationfinished()) {
+    agent().stopaction(animationof("deathknockdown"));
+    changestate("getup");
+  }
+  stand();
+}
+
+void aic_boss::predead() {
+  if (animationfinished()) changestate("dead");
+  stand();
+}
+
+void aic_boss::dead() {
+  changestate("disappear");
+  stand();
+}
+
+void aic_boss::disappear() {
+  Minion& boss = agent();
+  CGameWorld& world = CGameWorld::getinstance();
+  world.removeminion(&boss, true);
+  // Every other agent dies; the boss itself has died already.
+  for (Minion* minion : world.minions)
+    if (minion != &boss) minion->changestate("dead");
+  for (const char* name : dispensers)
+    if (ControllableObject* dispenser = scriptfunctions::getcontroller(name)) dispenser->changestate("jombo");
+}
