@@ -229,7 +229,7 @@ void aic_boss::move(const D3DXVECTOR3& displacement, float turn) {
       const btVector3& o = boss.body->getWorldTransform().getOrigin();
       body = D3DXVECTOR3(o.x(), o.y(), o.z());
     }
-    CGameWorld::getinstance().roomcenter = body + boss.velocity;
+    CGameWorld::getinstance().roomcenter = body + displacement;
   }
 }
 
@@ -300,9 +300,8 @@ void aic_boss::striketest() {
 }
 
 bool aic_boss::minionbeingcountered() const {
-  for (const auto& [id, record] : census->getrecords())
-    if (isstatein(record.state, {"recievecounterlongfront", "recievecounterlongback", "recievecountershortfront",
-                                 "recievecountershortback", "counterthrowforwards", "counterthrowbackwards"}))
-      return true;
+  for (const char* state : {"recievecounterlongfront", "recievecounterlongback", "recievecountershortfront",
+                            "recievecountershortback", "counterthrowforwards", "counterthrowbackwards"})
+    if (census->firstinstate(state) >= 0) return true;
   return false;
 }

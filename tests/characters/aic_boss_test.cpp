@@ -264,8 +264,9 @@ TEST_F(BossController, WhileAwakeTheRoomCentreFollowsItAndAgentsCloseByPushItAwa
   spawn(D3DXVECTOR3(2.5f, 0, 0));
   boss->changestate("celebratevictory");
   rununtil([] { return false; }, 1);
-  EXPECT_NEAR(world.roomcenter.x, boss->position.x + boss->velocity.x, 0.05f);
-  EXPECT_NEAR(world.roomcenter.z, boss->position.z + boss->velocity.z, 0.05f);
+  // The centre is where its body stands: standing, the push does not count.
+  EXPECT_NEAR(world.roomcenter.x, boss->position.x, 0.05f);
+  EXPECT_NEAR(world.roomcenter.z, boss->position.z, 0.05f);
   // The minion 2.5 away (within 2.61) pushes it toward -x at 1.5 units a second.
   EXPECT_NEAR(boss->velocity.x, -1.5f * frametime, 1e-4f);
 }

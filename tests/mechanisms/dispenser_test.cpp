@@ -4,6 +4,8 @@
 // on the way down.
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 
 #include "characters/minion.h"
@@ -101,6 +103,8 @@ TEST_F(Dispenser, AWokenBossStartsTheCycleOfReleaseWaitAndRecharge) {
   // One long frame sinks it exactly 3.7, never further, with the statue on it.
   run(1, 10);
   EXPECT_FLOAT_EQ(object->position.y, start - 3.7f);
+  // Its body goes along, so that she can stand on it where it is seen.
+  EXPECT_NEAR(object->getbody()->getWorldTransform().getOrigin().y(), start - 3.7f, 1e-4f);
   EXPECT_FLOAT_EQ(statue->position.y, statuey - 3.7f);
   EXPECT_NEAR(statue->position.y, hallfloor, 1e-4f);
   run(1, 0.02f);
