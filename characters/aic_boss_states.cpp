@@ -23,13 +23,11 @@ constexpr float facedangle = 0.017453292f;
 constexpr float walkspeed = 2.9f, walkturn = 4;
 constexpr float faceturn = 2.5f;
 constexpr float searchspeed = 2, searchturn = 4;
-constexpr float backoffspeed = 2.175f, approachturn = 3;
-// A path knot or search point closer than this is reached.
+constexpr float backoffspeed = 2.175f;
+// A path knot closer than this is reached.
 constexpr float knotreached = 0.8f;
 // The attack distance is held within this tolerance.
 constexpr float attacktolerance = 0.5f;
-// A boss that cannot reach its distance in this time attacks short (ms).
-constexpr float approachtimeout = 3000;
 // The ground strike lands this long after it starts (ms), for this damage.
 constexpr float groundstrikedelay = 600, groundstrikedamage = 10;
 // The knocked-down boss gets up after this long when not finished (ms).
@@ -124,69 +122,11 @@ void aic_boss::chaseplayer() {
 }
 
 void aic_boss::seekburiedplayer() {
-  if (!heroineburied()) {
-    engage();
-    return;
-  }
-  Minion& boss = agent();
-  if (now() < statestart + searchduration) {
-    const D3DXVECTOR3 point = path ? path->getcurrentknot() : boss.position;
-    if (!boss.isnear(point, knotreached)) {
-      speed = searchspeed * dt;
-      forward(turntoward(point, searchturn));
-    } else {
-      insertsearchpoint();
-      stand();
-    }
-    return;
-  }
-  D3DXVECTOR3 her = heroineposition();
-  her.y = boss.position.y;
-  if (boss.isnear(her, shortradius)) {
-    changestate("groundhit");
-    stand();
-    return;
-  }
-  speed = searchspeed * dt;
-  forward(turntoward(her, searchturn));
+  if (!searchburied(searchspeed, searchturn)) engage();
 }
 
 void aic_boss::gotoattack() {
-  float radius = shortradius;
-  const char* prepare = "prepareshorthit";
-  if (attackkind == "light") {
-    radius = lightradius;
-    prepare = "preparelighthit";
-  } else if (attackkind == "heavy") {
-    radius = heavyradius;
-    prepare = "prepareheavyhit";
-  }
-  Minion& boss = agent();
-  const D3DXVECTOR3 her = heroineposition();
-  const D3DXVECTOR3 offset = her - boss.position;
-  const float d = D3DXVec3Length(&offset);
-  auto loop = [&](const char* animation) {
-    if (currentanim == animation) return;
-    if (!currentanim.empty()) boss.clearcycle(currentanim);
-    currentanim = animation;
-    boss.blendcycle(animation);
-  };
-  if (d < radius - attacktolerance) {
-    speed = backoffspeed * dt;
-    loop("walk_back");
-    backward(turntoward(her, approachturn));
-  } else if (d > radius + attacktolerance) {
-    speed = walkspeed * dt;
-    loop("walk_forward");
-    forward(turntoward(her, approachturn));
-  } else {
-    changestate(prepare);
-    stand();
-  }
-  if (current == "gotoattack" && now() >= statestart + approachtimeout) {
-    changestate("prepareshorthit");
-    stand();
-  }
+  approachattack({attacktolerance, backoffspeed, "walk_back", walkspeed, "walk_forward"});
 }
 
 void aic_boss::attitude() {

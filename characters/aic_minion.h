@@ -115,6 +115,21 @@ class aic_minion : public aicontroller {
   void combatentry(const std::string& state);
   // A search point near the buried heroine at the path's current index.
   void insertsearchpoint();
+  // The walk of "gotoattack", shared with the boss: backing off or closing in
+  // to the radius of attackkind within tolerance, with those speeds (units/s)
+  // and loops, then its prepare state; a short attack after 3 s.
+  struct TApproach {
+    float tolerance;
+    float backspeed;
+    const char* backloop;
+    float forwardspeed;
+    const char* forwardloop;
+  };
+  void approachattack(const TApproach& tuning);
+  // The search of "seekburiedplayer", shared with the boss, at that speed
+  // (units/s) and turn rate (rad/s); false, having done nothing, once she is
+  // no longer buried.
+  bool searchburied(float speedpersecond, float turnrate);
   void registerapproachstates();
   void registercombatstates();
 
