@@ -21,7 +21,6 @@ namespace {
 constexpr float facedangle = 0.017453292f;
 // Speeds in units per second and turn rates in radians per second.
 constexpr float walkspeed = 2.9f, walkturn = 4;
-constexpr float faceturn = 2.5f;
 constexpr float searchspeed = 2, searchturn = 4;
 constexpr float backoffspeed = 2.175f;
 // A path knot closer than this is reached.
@@ -85,21 +84,12 @@ void aic_boss::faceplayer() {
     stand();
     return;
   }
-  Minion& boss = agent();
-  const D3DXVECTOR3 her = heroineposition();
-  if (boss.iswithinangle(her, facedangle)) {
+  // Facing her, it always engages.
+  if (agent().iswithinangle(heroineposition(), facedangle)) {
     engage();
     return;
   }
-  const float turn = turntoward(her, faceturn);
-  const std::string turning = animationof(current + (turn < 0 ? "right" : "left"));
-  if (currentanim != turning) {
-    if (!currentanim.empty()) boss.clearcycle(currentanim);
-    currentanim = turning;
-    if (!currentanim.empty()) boss.blendcycle(currentanim);
-  }
-  move(D3DXVECTOR3(0, 0, 0), turn);
-  if (!boss.isnear(her, scaperadius)) changestate("chaseplayer");
+  turntoheroine();
 }
 
 void aic_boss::chaseplayer() {

@@ -130,6 +130,9 @@ class aic_minion : public aicontroller {
   // (units/s) and turn rate (rad/s); false, having done nothing, once she is
   // no longer buried.
   bool searchburied(float speedpersecond, float turnrate);
+  // One frame of "faceplayer"'s turn toward her at 2.5 rad/s with its turning
+  // loop, shared with the boss; a chase once she is beyond scaperadius.
+  void turntoheroine();
   void registerapproachstates();
   void registercombatstates();
 

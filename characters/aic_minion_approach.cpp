@@ -242,6 +242,12 @@ void aic_minion::faceplayer() {
       engage();
     return;
   }
+  turntoheroine();
+}
+
+void aic_minion::turntoheroine() {
+  Minion& minion = agent();
+  const D3DXVECTOR3 her = heroineposition();
   const float turn = turntoward(her, faceturn);
   const std::string key = current + (turn < 0 ? "right" : "left");
   const std::string turning = animationof(key);
