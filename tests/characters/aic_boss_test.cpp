@@ -73,6 +73,43 @@ TEST_F(BossController, SleepsDisabledWithItsTwentySixStatesUntilWokenAndThenChas
   EXPECT_EQ(boss->getstate(), "chaseplayer");
 }
 
+TEST_F(BossController, ItsStatesPlayTheSharedAnimationsAndItsStrikesTheMissSound) {
+  Minion* boss = spawnboss(D3DXVECTOR3(0, 0, 0));
+  struct Case {
+    const char* state;
+    // The loop or one-shot it runs afterwards; "" for none started.
+    const char* loop;
+    const char* oneshot;
+    bool miss;
+  };
+  const Case cases[] = {
+      {"idle", "dance", "", false},           {"chaseplayer", "run", "", false},
+      {"seekburiedplayer", "run", "", false}, {"crash", "", "hit_air", false},
+      {"getup", "", "get_up", false},         {"deathknockdown", "", "death_knockdown", false},
+      {"shorthit", "", nullptr, true},        {"groundhit", "", nullptr, true},
+      {"celebratevictory", "", nullptr, true}, {"wakeup", "", "wakeup", false},
+  };
+  testing_recordaudio(true);
+  for (const Case& c : cases) {
+    boss->changestate("disabled");
+    boss->changestate("idlepassive");
+    heardsounds();
+    boss->changestate(c.state);
+    const std::vector<std::string> heard = heardsounds();
+    const bool miss = !heard.empty() && heard.front() == "play boss_hit_miss";
+    EXPECT_EQ(miss, c.miss) << c.state;
+    const std::vector<std::string> loops = cycles(boss);
+    if (*c.loop) {
+      EXPECT_NE(std::find(loops.begin(), loops.end(), c.loop), loops.end()) << c.state;
+    }
+    if (c.oneshot && *c.oneshot) {
+      const std::vector<std::string> running = actions(boss);
+      EXPECT_NE(std::find(running.begin(), running.end(), c.oneshot), running.end()) << c.state;
+    }
+  }
+  testing_recordaudio(false);
+}
+
 TEST_F(BossController, HerBlowsOnlyPlayTheImmuneSoundExceptTheUpwardOneWhileItIsKnockedDown) {
   Minion* boss = spawnboss(D3DXVECTOR3(0, 0, 5));
   boss->changestate("deathknockdown");
