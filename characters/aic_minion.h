@@ -40,7 +40,8 @@ class aic_minion : public aicontroller {
   void changestate(std::string state) override;
   // The only way a state moves the agent: this frame's displacement, the turn
   // from its yaw, and the push away from minions close by.
-  void move(const D3DXVECTOR3& displacement, float turn);
+  // Virtual: the boss separates wider and carries the room centre along.
+  virtual void move(const D3DXVECTOR3& displacement, float turn);
 
   // Steps of the fight that the boss's controller shares.
   // The strike test: the heroine, when she can be hit, within radius + 0.5
@@ -150,6 +151,24 @@ class aic_minion : public aicontroller {
   bool otherflying() const;
   // A search point near the buried heroine at the path's current index.
   void insertsearchpoint();
+  // The walk of "gotoattack", shared with the boss: backing off or closing in
+  // to the radius of attackkind within tolerance, with those speeds (units/s)
+  // and loops, then its prepare state; a short attack after 3 s.
+  struct TApproach {
+    float tolerance;
+    float backspeed;
+    const char* backloop;
+    float forwardspeed;
+    const char* forwardloop;
+  };
+  void approachattack(const TApproach& tuning);
+  // The search of "seekburiedplayer", shared with the boss, at that speed
+  // (units/s) and turn rate (rad/s); false, having done nothing, once she is
+  // no longer buried.
+  bool searchburied(float speedpersecond, float turnrate);
+  // One frame of "faceplayer"'s turn toward her at 2.5 rad/s with its turning
+  // loop, shared with the boss; a chase once she is beyond scaperadius.
+  void turntoheroine();
   void registerapproachstates();
   void registercombatstates();
   void registerattackstates();

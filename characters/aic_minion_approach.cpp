@@ -242,6 +242,12 @@ void aic_minion::faceplayer() {
       engage();
     return;
   }
+  turntoheroine();
+}
+
+void aic_minion::turntoheroine() {
+  Minion& minion = agent();
+  const D3DXVECTOR3 her = heroineposition();
   const float turn = turntoward(her, faceturn);
   const std::string key = current + (turn < 0 ? "right" : "left");
   const std::string turning = animationof(key);
@@ -274,35 +280,43 @@ void aic_minion::chaseplayer() {
 }
 
 void aic_minion::seekburiedplayer() {
-  if (!heroineburied()) {
+  if (!searchburied(chasespeed, chaseturn)) {
     engage();
     stand();
-    return;
   }
+}
+
+bool aic_minion::searchburied(float speedpersecond, float turnrate) {
+  if (!heroineburied()) return false;
   Minion& minion = agent();
   if (now() - statestart < searchduration) {
     const D3DXVECTOR3 point = path ? path->getcurrentknot() : minion.position;
     if (!minion.isnear(point, knotreached)) {
-      speed = chasespeed * dt;
-      forward(turntoward(point, chaseturn));
+      speed = speedpersecond * dt;
+      forward(turntoward(point, turnrate));
     } else {
       insertsearchpoint();
       stand();
     }
-    return;
+    return true;
   }
   D3DXVECTOR3 her = heroineposition();
   her.y = minion.position.y;
   if (minion.isnear(her, shortradius)) {
     changestate("groundhit");
     stand();
-    return;
+    return true;
   }
-  speed = chasespeed * dt;
-  forward(turntoward(her, chaseturn));
+  speed = speedpersecond * dt;
+  forward(turntoward(her, turnrate));
+  return true;
 }
 
 void aic_minion::gotoattack() {
+  approachattack({attacktolerance, backoffspeed, "walk_back", approachspeed, "run"});
+}
+
+void aic_minion::approachattack(const TApproach& tuning) {
   float radius = shortradius;
   const char* prepare = "prepareshorthit";
   if (attackkind == "light") {
@@ -322,13 +336,13 @@ void aic_minion::gotoattack() {
     currentanim = animation;
     minion.blendcycle(animation);
   };
-  if (d < radius - attacktolerance) {
-    speed = backoffspeed * dt;
-    loop("walk_back");
+  if (d < radius - tuning.tolerance) {
+    speed = tuning.backspeed * dt;
+    loop(tuning.backloop);
     backward(turntoward(her, approachturn));
-  } else if (d > radius + attacktolerance) {
-    speed = approachspeed * dt;
-    loop("run");
+  } else if (d > radius + tuning.tolerance) {
+    speed = tuning.forwardspeed * dt;
+    loop(tuning.forwardloop);
     forward(turntoward(her, approachturn));
   } else {
     changestate(prepare);

@@ -11,6 +11,7 @@
 #include "mechanisms/aic_altar1.h"
 #include "mechanisms/aic_arm.h"
 #include "mechanisms/aic_blade.h"
+#include "mechanisms/aic_dispenser.h"
 #include "mechanisms/aic_energyball.h"
 #include "mechanisms/aic_gear.h"
 #include "mechanisms/aic_helix.h"
@@ -50,6 +51,7 @@ const TControllerType controllertypes[] = {
     {"puzzleflower", [](const TControllerArguments&) { return new aic_puzzleflower(); }},
     {"arm1", [](const TControllerArguments&) { return new aic_arm1(); }},
     {"arm2", [](const TControllerArguments&) { return new aic_arm2(); }},
+    {"dispenser", [](const TControllerArguments&) { return new aic_dispenser(); }},
 };
 
 const TControllerType* findtype(const std::string& type) {

@@ -14,6 +14,7 @@
 #include "tools/soundfiles.h"
 #include "tools/soundsynth.h"
 #include "tools/texturebuilder.h"
+#include "tools/weaponbuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -176,6 +177,9 @@ std::vector<TBuildStep> datasetsteps(const TBuildOptions& options) {
                      std::string unused;
                      readtextures(texturedescription, &textures, &unused);
                      return buildparticles(content, texturenames(textures), out, errors);
+                   }});
+  steps.push_back({"weapons", {content + "/weapons"}, [content](COutputs* out, std::string* errors) {
+                     return buildweapons(content + "/weapons", out, errors);
                    }});
   steps.push_back({"characters", {content + "/characters"}, [content](COutputs* out, std::string* errors) {
                      return buildcharacters(content + "/characters", "characters", out, errors);

@@ -28,6 +28,7 @@ const std::map<std::string, const char*> BUILT = {
     {"lamp", "moving"},       {"energyball", "startmoving"}, {"arm1", "start"},
     {"arm2", "start"},        {"blade", "start"},        {"lever", nullptr},
     {"altar1", "active"},     {"rotflower", "switchleft"}, {"puzzleflower", "switchup"},
+    {"dispenser", "jombo"},
 };
 
 // The (object, controller type) pairs of a level's scene file.

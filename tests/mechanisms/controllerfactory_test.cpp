@@ -8,6 +8,7 @@
 #include "mechanisms/aic_altar1.h"
 #include "mechanisms/aic_arm.h"
 #include "mechanisms/aic_blade.h"
+#include "mechanisms/aic_dispenser.h"
 #include "mechanisms/aic_energyball.h"
 #include "mechanisms/aic_gear.h"
 #include "mechanisms/aic_helix.h"
@@ -50,6 +51,7 @@ TEST_F(ControllerFactory, TheFactoryBuildsEachTypeOfItsTableAsItsClass) {
       {"puzzleflower", is<aic_puzzleflower>, "room5-puzzleflower", "idledown"},
       {"arm1", is<aic_arm1>, "room6-arm1", "stopped"},
       {"arm2", is<aic_arm2>, "room6-arm2", "stopped"},
+      {"dispenser", is<aic_dispenser>, "dispenser", "holdminion"},
   };
   std::string elements;
   for (const Case& c : cases) elements += placed(std::string("o_") + c.type, 0, 0, 0, "", true);
@@ -90,7 +92,6 @@ TEST_F(ControllerFactory, TypesStillToComeAndWrongNamesAreReportedAndAttachNothi
   const Case cases[] = {
       {"box", "door1", "<FAILED> Controller type 'door1' not found", true},
       {"box", "teleport", "<FAILED> Controller type 'teleport' not found", true},
-      {"box", "dispenser", "<FAILED> Controller type 'dispenser' not found", true},
       {"box", "Gear", "<FAILED> Controller type 'Gear' not found", true},
       {"plain", "", "<FAILED> Controller type '' not found", true},
       {"ghost", "gear", "<FAILED> Object 'ghost' not found", false},
