@@ -1,4 +1,4 @@
-// Placeholder frame of the screens that draw nothing yet: clears and presents
+// The frame of a screen that has nothing it can draw: clears and presents
 // once the device exists.
 #pragma once
 

@@ -1,8 +1,9 @@
 #include "render/device.h"
 #include "render/frame.h"
 
-// Placeholder frame of the screens that draw nothing yet: clears the back
-// buffer and its depth and presents, as every frame does.
+// The frame of a screen that has nothing it can draw (no effect or no camera
+// yet): clears the back buffer and its depth and presents, as every frame does,
+// so that the window never shows what was left in it.
 void presentblankframe() {
   LPDIRECT3DDEVICE9 device = getdevice();
   if (!device) return;
