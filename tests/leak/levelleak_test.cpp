@@ -46,3 +46,19 @@ TEST(LevelLeak, TenThousandFramesThenUnloadLeaveNothingBehind) {
   }
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 }
+
+// Every sample level entered, played for a second and left again, twice (the
+// second round also frees what the first round's caches made), frees all it made.
+TEST(LevelLeak, EveryLevelEnteredAndLeftTwiceLeavesNothingBehind) {
+  {
+    PlayTest play;
+    for (int round = 0; round < 2; ++round)
+      for (int level = 1; level <= 6; ++level) {
+        ASSERT_TRUE(play.enterlevel(level)) << "level " << level;
+        ASSERT_TRUE(play.run(60));
+        ASSERT_TRUE(play.leavetomenus()) << "level " << level;
+        EXPECT_FALSE(play.world().isloaded()) << "level " << level;
+      }
+  }
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+}
