@@ -119,19 +119,13 @@ bool decodedds(const std::vector<uint8_t>& file, ImageData* image, std::string* 
     const uint8_t* src;
     if (!in.take(stored, &src))
       return fail(error, "DDS: the file ends inside mip level " + std::to_string(level));
-    if (format != PixelFormat::BGRA8) {
+    // DXT blocks, and pixels already blue, green, red, alpha, are kept as they are.
+    const bool askept = format != PixelFormat::BGRA8 ||
+                        (pixelbytes == 4 && channel[0] == 0 && channel[1] == 1 && channel[2] == 2 && channel[3] == 3);
+    if (askept) {
       dst.bytes.assign(src, src + stored);
     } else {
       dst.bytes.resize(static_cast<size_t>(w) * lh * 4);
-      const bool stored32 = pixelbytes == 4 && channel[0] == 0 && channel[1] == 1 && channel[2] == 2;
-      if (stored32 && channel[3] == 3) {
-        // Already blue, green, red, alpha: the level as it is.
-        std::copy(src, src + stored, dst.bytes.begin());
-        out.levels.push_back(std::move(dst));
-        w = std::max(1, w / 2);
-        lh = std::max(1, lh / 2);
-        continue;
-      }
       for (size_t p = 0, count = static_cast<size_t>(w) * lh; p < count; ++p) {
         const uint8_t* s = src + p * pixelbytes;
         uint8_t* d = &dst.bytes[p * 4];
