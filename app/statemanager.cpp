@@ -155,13 +155,13 @@ void CStateManager::loadeffect() {
                                             errors->GetBufferSize())
                               : std::string("FILE not found?");
     while (!text.empty() && text.back() == '\0') text.pop_back();
-    debugprint(text);
+    // The box prints its text as one line to the debug output as well.
     int answer = MessageBoxA(nullptr, text.c_str(), "ERROR SHADER COMPILER", MB_OK);
     if (errors) errors->Release();
     errors = nullptr;
     // A box that nobody can see cannot be answered: the loop would never end.
     if (answer == 0) {
-      debugprint("\nThe effect file cannot be loaded and no one can be asked to retry; ending.\n");
+      debugprint("The effect file cannot be loaded and no one can be asked to retry; ending.\n");
       std::exit(1);
     }
   }
