@@ -13,9 +13,9 @@ namespace {
 
 class PhysicsStep : public WorldTest {
  protected:
-  // A level object with a static box body, owned by the scene.
+  // A level object with a static box body, in the scene's map and kept by the test.
   TGameObj* sceneobject(const std::string& name) {
-    auto* object = new TGameObj();
+    auto* object = keep(new TGameObj());
     object->name = name;
     btTransform pose;
     pose.setIdentity();
@@ -38,7 +38,6 @@ TEST_F(PhysicsStep, LevelBodiesJoinWithTheirGroupsAndMasks) {
   TGameObj* source = sceneobject("lift");
   auto* lift = keep(new ControllableObject(*source));
   CSceneManager::getinstance().objects.erase("lift");
-  delete source;
   CScriptManager::getinstance().controllables["lift"] = lift;
   world.controllables.push_back(lift);
   world.addlevelbodies();
