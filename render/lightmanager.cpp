@@ -25,6 +25,7 @@ void TLightManager::load() {
   lights.clear();
   keepfile = false;
   // A missing file is no damage: the scene's lights make a new one.
+  // The parser prints its error, which names the file.
   if (!parsefile(filepath()) && std::filesystem::exists(win32_path(filepath()))) keepfile = true;
   globalfactor = targetfactor = 1.0f;
 }
@@ -61,7 +62,7 @@ void TLightManager::checknumbers(const CXMLAttributes& a, const std::string& lig
     auto value = a.std::map<std::string, std::string>::find(attribute);
     if (value == a.end() || arenumbers(value->second, most)) continue;
     debugprint("Lights file " + filepath() + ": light \"" + light + "\", attribute " + attribute + ": \"" +
-               value->second + "\" is not a number\n");
+               value->second + "\" is not a number; the file is kept as it is\n");
     keepfile = true;
   }
 }
@@ -124,10 +125,8 @@ void TLightManager::update(float dt) {
 }
 
 bool TLightManager::save() {
-  if (keepfile) {
-    debugprint("Lights file " + filepath() + " not written: it did not read cleanly\n");
-    return false;
-  }
+  // The reader has said why the file is kept.
+  if (keepfile) return false;
   if (replacefile(filepath(), filetext())) return true;
   debugprint("Lights file " + filepath() + " not written\n");
   return false;

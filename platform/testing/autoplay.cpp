@@ -31,6 +31,7 @@ struct Autoplay {
   bool timedStarted = false;
   DWORD lastTimed = 0;
   std::function<bool(const std::string&)> screenshot;
+  std::function<std::string()> screen;
 };
 
 Autoplay& autoplay() {
@@ -74,6 +75,10 @@ void run(const Step& step, HWND window) {
     std::printf("window \"%s\" client %dx%d\n", title, static_cast<int>(client.right - client.left),
                 static_cast<int>(client.bottom - client.top));
     std::fflush(stdout);
+  } else if (step.verb == "screen") {
+    Autoplay& a = autoplay();
+    std::printf("screen %s\n", a.screen ? a.screen().c_str() : "unknown");
+    std::fflush(stdout);
   } else if (step.verb == "screenshot" && step.args.size() == 1) {
     Autoplay& a = autoplay();
     if (!a.screenshot || !a.screenshot(step.args[0])) report("no screenshot could be taken of " + step.args[0]);
@@ -116,6 +121,8 @@ bool autoplay_load(const std::string& path, std::string* error) {
 void autoplay_setscreenshot(std::function<bool(const std::string&)> take) {
   autoplay().screenshot = std::move(take);
 }
+
+void autoplay_setscreen(std::function<std::string()> describe) { autoplay().screen = std::move(describe); }
 
 void autoplay_pass(HWND window) {
   Autoplay& a = autoplay();
