@@ -58,9 +58,11 @@ bool arenumbers(const std::string& text, int most) {
 }  // namespace
 
 void TLightManager::checknumbers(const CXMLAttributes& a, const std::string& light) {
+  // The values as the parser gave them, looked up without the getters' defaults.
+  const std::map<std::string, std::string>& values = a;
   for (const auto& [attribute, most] : numericattributes) {
-    auto value = a.std::map<std::string, std::string>::find(attribute);
-    if (value == a.end() || arenumbers(value->second, most)) continue;
+    auto value = values.find(attribute);
+    if (value == values.end() || arenumbers(value->second, most)) continue;
     debugprint("Lights file " + filepath() + ": light \"" + light + "\", attribute " + attribute + ": \"" +
                value->second + "\" is not a number; the file is kept as it is\n");
     keepfile = true;
