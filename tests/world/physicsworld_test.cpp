@@ -33,6 +33,14 @@ class PhysicsStep : public WorldTest {
 
 TEST_F(PhysicsStep, LevelBodiesJoinWithTheirGroupsAndMasks) {
   load(1);
+  // The level's load joined its own bodies: out again, so that the call below
+  // adds each body once (a second add would leave the first proxy behind).
+  auto takeout = [&](btCollisionObject* body) {
+    if (body && body->getBroadphaseHandle()) world.dynamicsworld->removeCollisionObject(body);
+  };
+  for (TGameObj* object : world.staticobjects) takeout(object->getbody());
+  for (Minion* minion : world.minions) takeout(minion->body);
+  for (ControllableObject* object : world.controllables) takeout(object->getbody());
   TGameObj* wall = sceneobject("wall");
   world.staticobjects.push_back(wall);
   TGameObj* source = sceneobject("lift");
