@@ -14,6 +14,8 @@
 GSLevelMenu::~GSLevelMenu() { freebuttons(); }
 
 void GSLevelMenu::enter() {
+  // An entry while already entered (from the loading screen) replaces the buttons.
+  freebuttons();
   CTextureManager& cache = CTextureManager::getinstance();
   background = cache.gettexture("level_menu");
   title = cache.gettexture("chapter");

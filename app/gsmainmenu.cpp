@@ -23,6 +23,8 @@ constexpr float buttonh = 0.1185185f;
 GSMainMenu::~GSMainMenu() { freebuttons(); }
 
 void GSMainMenu::enter() {
+  // An entry while already entered (from the loading screen) replaces the buttons.
+  freebuttons();
   background = CTextureManager::getinstance().gettexture("main_menu");
   newgame = new TMenuButton("play_game", buttonw, buttonh, buttonx, 0.6296296f, "main_button_newgame_n",
                             "main_button_newgame_h");

@@ -12,6 +12,7 @@
 #include "app/gsmainmenu.h"
 #include "app/gsstartgame.h"
 #include "app/inputmanager.h"
+#include "platform/testing/autoplay.h"
 #include "render/device.h"
 #include "sound/soundmanager.h"
 
@@ -43,6 +44,8 @@ CStateManager::CStateManager()
   registerstate("start_game", new GSStartGame());
   effect = nullptr;
   loadeffect();
+  // A play script's "screen" line prints where the game is.
+  autoplay_setscreen([this] { return current + " level " + std::to_string(levelindex()); });
   changestate("start_game");
   dt = 0;
   cursor[0] = gameparams.width / 2;
@@ -59,6 +62,7 @@ CStateManager::CStateManager(ForTesting)
 CStateManager::~CStateManager() {
   delete input;
   input = nullptr;
+  if (ownsScreens) autoplay_setscreen(nullptr);
   if (ownsScreens)
     for (auto& [name, state] : states)
       if (name != "engine") delete state;
@@ -155,13 +159,13 @@ void CStateManager::loadeffect() {
                                             errors->GetBufferSize())
                               : std::string("FILE not found?");
     while (!text.empty() && text.back() == '\0') text.pop_back();
-    debugprint(text);
+    // The box prints its text as one line to the debug output as well.
     int answer = MessageBoxA(nullptr, text.c_str(), "ERROR SHADER COMPILER", MB_OK);
     if (errors) errors->Release();
     errors = nullptr;
     // A box that nobody can see cannot be answered: the loop would never end.
     if (answer == 0) {
-      debugprint("\nThe effect file cannot be loaded and no one can be asked to retry; ending.\n");
+      debugprint("The effect file cannot be loaded and no one can be asked to retry; ending.\n");
       std::exit(1);
     }
   }

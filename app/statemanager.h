@@ -26,6 +26,9 @@ class CStateManager {
   void changestate(const std::string& name);
   void entercurrent();
   void exitcurrent();
+  // Leaves the current screen (both menus together), as on the way into a
+  // level, the intro or the ending, and as the program's end does.
+  void leavecurrent();
   void update(float dt);
   void render();
   void loadeffect();
@@ -48,6 +51,5 @@ class CStateManager {
 
  private:
   CStateManager();
-  void leavecurrent();
   bool ownsScreens = true;
 };

@@ -114,6 +114,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   UpdateWindow(window);
 
   loop.run(manager);
+  // The window closed: the screen is left as a switch would leave it, so that
+  // a level closed with the window is unloaded and its targets released.
+  manager.leavecurrent();
+  releasedevice();
 
   UnregisterClassA(windowClassName, instance);
   return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -76,12 +77,32 @@ bool checkskeletonfile(const std::string& bytes, std::string* why) {
     int32_t bones;
     if (!r.header("CSF") || !r.count(&bones, 4 + 1 + 56 + 8, "bone")) return false;
     if (bones < 1) return r.fail("no bones");
+    // The library walks the child lists from the roots down without a guard:
+    // a bone listed as a child by any bone but its parent, or twice, or a loop
+    // of parents, would make that walk endless or repeat it.
+    std::vector<int32_t> parents(static_cast<size_t>(bones));
+    std::vector<bool> listed(static_cast<size_t>(bones), false);
+    std::vector<std::pair<int32_t, int32_t>> childof;
     for (int32_t b = 0; b < bones; ++b) {
       int32_t parent, children, child;
       if (!r.name() || !r.skip(56) || !r.word(&parent) || !r.index(parent, -1, bones, "parent")) return false;
+      parents[static_cast<size_t>(b)] = parent;
       if (!r.count(&children, 4, "child")) return false;
-      for (int32_t c = 0; c < children; ++c)
+      for (int32_t c = 0; c < children; ++c) {
         if (!r.word(&child) || !r.index(child, 0, bones, "child")) return false;
+        if (listed[static_cast<size_t>(child)]) return r.fail("the bones do not form a tree");
+        listed[static_cast<size_t>(child)] = true;
+        childof.push_back({child, b});
+      }
+    }
+    for (const auto& [child, lister] : childof)
+      if (parents[static_cast<size_t>(child)] != lister) return r.fail("the bones do not form a tree");
+    for (int32_t b = 0; b < bones; ++b) {
+      int32_t up = b;
+      for (int32_t steps = 0; up >= 0; ++steps) {
+        if (steps > bones) return r.fail("the bones do not form a tree");
+        up = parents[static_cast<size_t>(up)];
+      }
     }
     return r.done();
   };

@@ -82,4 +82,10 @@ void enterlevelfolder() {
   GSEngine::getinstance().level = 1;
 }
 
+void writefile(const std::string& path, const uint8_t* data, size_t size) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
 }  // namespace fuzzlevel

@@ -20,4 +20,8 @@ std::string fullscene();
 // and enters it as the working directory. Once per process.
 void enterlevelfolder();
 
+// Writes the bytes as the file at path (below the working directory), making
+// its folder first.
+void writefile(const std::string& path, const uint8_t* data, size_t size);
+
 }  // namespace fuzzlevel

@@ -1,6 +1,9 @@
 #include "render/lightmanager.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 #include "core/debugprint.h"
 #include "core/filereplace.h"
@@ -8,6 +11,7 @@
 #include "core/numbertext.h"
 #include "render/approach.h"
 #include "render/meshmanager.h"
+#include "platform/win32.h"
 
 TLightManager& TLightManager::getinstance() {
   static TLightManager instance;
@@ -19,14 +23,57 @@ std::string TLightManager::filepath() const { return "data\\level" + itos(level)
 void TLightManager::load() {
   level = GSEngine::getinstance().level;
   lights.clear();
-  parsefile(filepath());
+  keepfile = false;
+  // A missing file is no damage: the scene's lights make a new one.
+  // The parser prints its error, which names the file.
+  if (!parsefile(filepath()) && std::filesystem::exists(win32_path(filepath()))) keepfile = true;
   globalfactor = targetfactor = 1.0f;
+}
+
+namespace {
+
+// The numeric attributes of a light element and how many numbers each holds.
+const std::pair<const char*, int> numericattributes[] = {
+    {"position", 3},         {"num_of_colors", 1},        {"color1", 3},          {"color2", 3},
+    {"color3", 3},           {"color4", 3},               {"speed1to2", 1},       {"speed2to3", 1},
+    {"speed3to4", 1},        {"speed4to1", 1},            {"min_radius", 1},      {"max_radius", 1},
+    {"vibration_factor", 1}, {"vibration_time", 1},       {"size_sinus_speed", 1}, {"size_sinus_amplitude", 1},
+    {"sinus_phase", 1},      {"move_sinus_amplitude", 3}, {"move_sinus_speed", 3},
+};
+
+// Whether the text is one to most numbers apart by whitespace (a vector may
+// also be empty, which reads as zeros).
+bool arenumbers(const std::string& text, int most) {
+  std::istringstream words(text);
+  std::string word;
+  int count = 0;
+  while (words >> word) {
+    char* end = nullptr;
+    std::strtod(word.c_str(), &end);
+    if (end == word.c_str() || *end != '\0' || ++count > most) return false;
+  }
+  return count > 0 || most > 1;
+}
+
+}  // namespace
+
+void TLightManager::checknumbers(const CXMLAttributes& a, const std::string& light) {
+  // The values as the parser gave them, looked up without the getters' defaults.
+  const std::map<std::string, std::string>& values = a;
+  for (const auto& [attribute, most] : numericattributes) {
+    auto value = values.find(attribute);
+    if (value == values.end() || arenumbers(value->second, most)) continue;
+    debugprint("Lights file " + filepath() + ": light \"" + light + "\", attribute " + attribute + ": \"" +
+               value->second + "\" is not a number; the file is kept as it is\n");
+    keepfile = true;
+  }
 }
 
 void TLightManager::startelement(const std::string& element, const CXMLAttributes& a) {
   if (element != "light") return;
   TLight light;
   light.name = a.getstring("name", "<unnamed>");
+  checknumbers(a, light.name);
   int count = a.getint("num_of_colors", 1);
   light.numcolors = count < 1 ? 1 : static_cast<uint32_t>(count);
   light.clampcolors();
@@ -80,6 +127,8 @@ void TLightManager::update(float dt) {
 }
 
 bool TLightManager::save() {
+  // The reader has said why the file is kept.
+  if (keepfile) return false;
   if (replacefile(filepath(), filetext())) return true;
   debugprint("Lights file " + filepath() + " not written\n");
   return false;

@@ -20,7 +20,8 @@ class TLightManager : public CXMLParser {
   // of the lights held so far; the global factor and its target return to 1.
   void load();
   // Writes the lights to the level's lights file (through a temporary file, so
-  // a failed write keeps the old one). False, with a report, when it cannot.
+  // a failed write keeps the old one). False, with a report, when it cannot or
+  // must not: the file read last could not be parsed or held a malformed number.
   bool save();
   // The text save writes.
   std::string filetext() const;
@@ -36,12 +37,23 @@ class TLightManager : public CXMLParser {
   // dt is the world's frame time, by which the global factor eases.
   void update(float dt);
   void settargetfactor(float factor) { targetfactor = factor; }
-  void clear() { lights.clear(); }
+  void clear() {
+    lights.clear();
+    keepfile = false;
+  }
 
   int level = 1;
   // A deque: appending a scene light leaves the lights already held where
   // they are, so the addresses that findlight gave out stay good.
   std::deque<TLight> lights;
+  // Set by load when the file exists but did not parse or held a value that is
+  // no number: writing the lights back would replace what its author wrote.
+  bool keepfile = false;
   float globalfactor = 1.0f;
   float targetfactor = 1.0f;
+
+ private:
+  // Reports each attribute of the light element whose value is not made of at
+  // most the given count of numbers, and marks the file as not to be replaced.
+  void checknumbers(const CXMLAttributes& attributes, const std::string& light);
 };

@@ -33,11 +33,17 @@ class CMeshFrameReader {
   // Whether some read found the data ended before it.
   bool ranshort() const { return shortread; }
   size_t remaining() const { return source.remaining(); }
+  // Whether the data still holds the given number of bytes; asked before a
+  // block is allocated, so that a header cannot promise more than the file has.
+  bool holds(uint64_t bytes) const { return bytes <= source.remaining(); }
 
  private:
   CDataProvider& source;
   bool shortread = false;
 };
+
+// The reason a reader gives for a block shorter than its header says.
+constexpr const char* MESHFRAME_ENDSEARLY = "the file ends early";
 
 // Text for a header block size that exceeds MESHFRAME_MAXBLOCKBYTES, or empty
 // when count x size fits. what names the block in the text.

@@ -61,6 +61,11 @@ bool CStaticMesh::readdata(CDataProvider& source) {
                                meshframe_checkblock("vertex", vertexcount(), vertexsize()),
                                meshframe_checkblock("index", indexcount(), indexsize())})
     if (!e.empty()) return refuse(e);
+  // The group table, the vertex and index blocks and their two separators.
+  const uint64_t blocks = static_cast<uint64_t>(header[HW_GROUPS]) * 8 + 4 +
+                          static_cast<uint64_t>(vertexcount()) * vertexsize() + 4 +
+                          static_cast<uint64_t>(indexcount()) * indexsize();
+  if (!frame.holds(blocks)) return refuse(MESHFRAME_ENDSEARLY);
 
   groups.resize(header[HW_GROUPS]);
   for (TMeshGroup& g : groups) {
@@ -74,6 +79,7 @@ bool CStaticMesh::readdata(CDataProvider& source) {
   frame.word();  // separator
   indexdata.resize(static_cast<size_t>(indexcount()) * indexsize());
   frame.block(indexdata.data(), indexdata.size());
+  if (frame.ranshort()) return refuse(MESHFRAME_ENDSEARLY);
 
   for (size_t g = 0; g < groups.size(); ++g)
     if (static_cast<uint64_t>(groups[g].first) + groups[g].count > indexcount())

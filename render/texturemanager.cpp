@@ -24,8 +24,10 @@ IDirect3DTexture9* CTextureManager::getCharacterTexture(const std::string& chara
 IDirect3DTexture9* CTextureManager::load(const std::string& name, const std::string& path) {
   if (textures.has(name)) return textures.find(name);
   IDirect3DTexture9* texture = nullptr;
-  if (FAILED(D3DXCreateTextureFromFileA(getdevice(), path.c_str(), &texture))) {
-    debugprint("Texture " + path + " not found\n");
+  HRESULT result = D3DXCreateTextureFromFileA(getdevice(), path.c_str(), &texture);
+  if (FAILED(result)) {
+    // A file that is there but cannot be read has had its reason printed.
+    if (result == D3DERR_NOTFOUND) debugprint("Texture " + path + " not found\n");
     texture = nullptr;
     // Without the tile texture either, the name keeps a null texture.
     if (FAILED(D3DXCreateTextureFromFileA(getdevice(), fallbackpath, &texture))) texture = nullptr;

@@ -33,6 +33,11 @@ bool TLogicMesh::read(CDataProvider& source) {
                                meshframe_checkblock("vertex", header[HW_VERTICES], sizeof(TLogicVertex)),
                                meshframe_checkblock("index", header[HW_INDICES], 2)})
     if (!e.empty()) return refuse(e);
+  // The group table, the vertex and index blocks and the separators between.
+  const uint64_t blocks = static_cast<uint64_t>(header[HW_GROUPS]) * 12 + 4 +
+                          static_cast<uint64_t>(header[HW_VERTICES]) * sizeof(TLogicVertex) + 4 +
+                          static_cast<uint64_t>(header[HW_INDICES]) * 2;
+  if (!frame.holds(blocks)) return refuse(MESHFRAME_ENDSEARLY);
 
   groups.resize(header[HW_GROUPS]);
   for (TLogicGroup& g : groups) {
@@ -46,7 +51,8 @@ bool TLogicMesh::read(CDataProvider& source) {
   frame.word();  // separator
   indices.resize(header[HW_INDICES]);
   frame.block(indices.data(), indices.size() * 2);
-  frame.word();  // separator
+  if (frame.ranshort()) return refuse(MESHFRAME_ENDSEARLY);
+  frame.word();  // separator: a file may end without it
 
   for (size_t g = 0; g < groups.size(); ++g)
     if (static_cast<uint64_t>(groups[g].first) + groups[g].count > indices.size())

@@ -93,8 +93,11 @@ bool TSceneGrid::contains(const TLogicTriangle* triangle, int32_t row, int32_t c
 
 void TSceneGrid::add(TLogicTriangle* triangle, int32_t row, int32_t col) {
   // Cells outside the grid do not exist: a crossing of an outer line names one.
-  if (row < 0 || row >= rows || col < 0 || col >= cols || contains(triangle, row, col)) return;
-  cells[static_cast<size_t>(row) * cols + col].push_back(triangle);
+  if (row < 0 || row >= rows || col < 0 || col >= cols) return;
+  // One triangle's insertions come one after another, so a cell that holds it
+  // already holds it last: the check takes constant time, however full the cell.
+  std::vector<TLogicTriangle*>& list = cells[static_cast<size_t>(row) * cols + col];
+  if (list.empty() || list.back() != triangle) list.push_back(triangle);
 }
 
 void TSceneGrid::insert(TLogicTriangle* triangle) {

@@ -63,10 +63,15 @@ void CSceneManager::loadfile(const std::string& scenepath) {
   deletelist.clear();
   powerups = powerdowns = 0;
   scenestarted = sceneended = false;
-  if (!parsefile(path)) report(error.empty() ? "cannot be read" : error);
+  // The parser prints its own error, which names the file.
+  const bool parsed = parsefile(path);
+  if (!parsed) reports.push_back(error.empty() ? "cannot be read" : error);
   // A file cut off or broken before the end of "scene" still gets its grids
   // and its object map pruned, so the level is whole as far as it was read.
   if (!sceneended) finishscene();
+  // Only a whole scene writes the lights back: one cut short would write the
+  // lights it did not reach at the origin.
+  if (parsed && scenestarted) TLightManager::getinstance().save();
   currentobject = nullptr;
   currentgbuffertechnique.clear();
   currentcompositetechnique.clear();
@@ -111,7 +116,6 @@ void CSceneManager::finishscene() {
   droplist.clear();
   for (TGameObj* object : deletelist) deleteobject(object);
   deletelist.clear();
-  if (scenestarted) TLightManager::getinstance().save();
 }
 
 void CSceneManager::unmap(TGameObj* object) {

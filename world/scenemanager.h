@@ -115,7 +115,7 @@ class CSceneManager : public CXMLParser {
   void onroomcenter(const CXMLAttributes& a);
   void onlight(const CXMLAttributes& a);
 
-  // The end of the scene: grids, the drop and delete lists, the lights file.
+  // The end of the scene: grids, the drop and delete lists.
   void finishscene();
   // The collision shape that a "boundings" element names, or null (reported).
   btCollisionShape* makeboundingshape(const std::string& type, const D3DXVECTOR3& size, TGameObj* owner);

@@ -59,10 +59,8 @@ HRESULT D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR file, LPDIRE
   *texture = nullptr;
   if (!device || !file) return D3DERR_INVALIDCALL;
   FILE* f = win32_fopen(file, "rb");
-  if (!f) {
-    report(file, "the file does not exist or cannot be opened");
-    return D3DERR_NOTFOUND;
-  }
+  // A missing file is the caller's to report: it knows what the file was for.
+  if (!f) return D3DERR_NOTFOUND;
   std::fclose(f);
   ImageData image;
   std::string why;

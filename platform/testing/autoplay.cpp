@@ -31,6 +31,7 @@ struct Autoplay {
   bool timedStarted = false;
   DWORD lastTimed = 0;
   std::function<bool(const std::string&)> screenshot;
+  std::function<std::string()> screen;
 };
 
 Autoplay& autoplay() {
@@ -68,6 +69,10 @@ void run(const Step& step, HWND window) {
     GetWindowTextA(window, title, sizeof title);
     std::printf("window \"%s\" client %dx%d\n", title, static_cast<int>(client.right - client.left),
                 static_cast<int>(client.bottom - client.top));
+    std::fflush(stdout);
+  } else if (step.verb == "screen") {
+    Autoplay& a = autoplay();
+    std::printf("screen %s\n", a.screen ? a.screen().c_str() : "unknown");
     std::fflush(stdout);
   } else if (step.verb == "screenshot" && step.args.size() == 1) {
     Autoplay& a = autoplay();
@@ -111,6 +116,8 @@ bool autoplay_load(const std::string& path, std::string* error) {
 void autoplay_setscreenshot(std::function<bool(const std::string&)> take) {
   autoplay().screenshot = std::move(take);
 }
+
+void autoplay_setscreen(std::function<std::string()> describe) { autoplay().screen = std::move(describe); }
 
 void autoplay_pass(HWND window) {
   Autoplay& a = autoplay();

@@ -8,6 +8,7 @@
 //   <pass> close                               close the window, as a player would
 //   <pass> describe                            print the window's title and client size
 //   <pass> screenshot <file.tga>               save the back buffer (once the graphics layer can)
+//   <pass> screen                              print the game's screen ("screen engine level 3")
 // In place of a pass number a line may start with +<milliseconds>: such lines
 // run in their order, one a pass, each once that many milliseconds of the
 // millisecond clock have passed since the one before it ran (the first counts
@@ -26,3 +27,5 @@ void autoplay_pass(HWND window);
 bool autoplay_load(const std::string& path, std::string* error);
 // The graphics layer sets how a screenshot is taken.
 void autoplay_setscreenshot(std::function<bool(const std::string& path)> take);
+// The game sets how its current screen is described for the "screen" line.
+void autoplay_setscreen(std::function<std::string()> describe);

@@ -130,6 +130,20 @@ TEST_F(Menus, LevelMenuButtonsEnterTheirLevelAndBackReturnsToTheMainMenu) {
   EXPECT_EQ(levelmenu.levels.size(), 6u) << "the level menu's buttons stay with the pair";
 }
 
+// The loading screen enters the pair of menus again while they are entered:
+// the new buttons take the place of the old ones.
+TEST_F(Menus, EnteringTheMenusAgainReplacesTheirButtons) {
+  manager->current = "loading";
+  manager->changestate("main_menu");
+  EXPECT_EQ(levelmenu.levels.size(), 6u);
+  ASSERT_NE(mainmenu.quit, nullptr);
+  click(mainbutton(CHAPTERSELECT));
+  EXPECT_EQ(manager->current, "level_menu");
+  click(levelbutton(6));
+  EXPECT_EQ(GSEngine::getinstance().level, 6) << "the level menu's sixth button is its own";
+  manager->exitcurrent();
+}
+
 TEST_F(Menus, EveryButtonClickSaysSo) {
   CSoundManager& sound = CSoundManager::getinstance();
   sound.load();

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "core/filereplace.h"
+#include "tests/support/datacopy.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,7 +22,7 @@ namespace {
 std::string runwithwindowfile(const fs::path& folder, const std::string& windowfile) {
   fs::remove_all(folder);
   fs::create_directories(folder);
-  fs::copy(fs::path(MOSSVALE_BINARY_DIR) / "data", folder / "data", fs::copy_options::recursive);
+  EXPECT_TRUE(copydataset(fs::path(MOSSVALE_BINARY_DIR) / "data", folder / "data"));
   std::ofstream(folder / "data/config/window.txt") << windowfile;
   std::ofstream(folder / "run.play") << "10 describe\n60 close\n";
   std::string command = "cd '" + folder.string() + "' && MOSSVALE_NO_DIALOGS=1 MOSSVALE_AUTOPLAY=run.play timeout 120 '" +
@@ -33,6 +36,35 @@ std::string runwithwindowfile(const fs::path& folder, const std::string& windowf
 }
 
 }  // namespace
+
+// The copy leaves out the temporary file of a replacement that another test is
+// making in the data set at that moment, and the tests' own level folders.
+TEST(StartupConfiguration, TheDataSetCopyLeavesOutWhatOtherTestsWriteMeanwhile) {
+  static fs::path from, to;
+  from = fs::absolute("datacopy_from_" + std::to_string(getpid()));
+  to = fs::absolute("datacopy_to_" + std::to_string(getpid()));
+  fs::remove_all(from);
+  fs::remove_all(to);
+  fs::create_directories(from / "level1");
+  fs::create_directories(from / "level4711");
+  std::ofstream(from / "level1" / "lights.xml") << "<lights/>";
+  std::ofstream(from / "level4711" / "scene.xml") << "<scene/>";
+  static bool copied;
+  replacefilebeforerename = [](const std::string&) {
+    copied = copydataset(from, to);
+    return true;
+  };
+  EXPECT_TRUE(replacefile((from / "level1" / "lights.xml").string(), "<lights></lights>"));
+  replacefilebeforerename = nullptr;
+  EXPECT_TRUE(copied);
+  EXPECT_TRUE(fs::exists(to / "level1" / "lights.xml"));
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(to)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1u) << "only the level's lights file";
+  EXPECT_FALSE(fs::exists(to / "level4711"));
+  fs::remove_all(from);
+  fs::remove_all(to);
+}
 
 TEST(StartupConfiguration, WindowTakesTheSizeOfWindowTxt) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";

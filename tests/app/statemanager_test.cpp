@@ -152,5 +152,8 @@ TEST(StateManagerDeathTest, EffectThatCannotLoadWithNobodyToAskEndsTheProcess) {
         CStateManager::effectcreator = FailingEffect::create;
         flow.manager.loadeffect();
       },
-      testing::ExitedWithCode(1), "FILE not found\\?");
+      // The text once, as the box's line, and the end on a line of its own.
+      testing::ExitedWithCode(1),
+      "^ERROR SHADER COMPILER: FILE not found\\?\nThe effect file cannot be loaded and no one can be asked "
+      "to retry; ending.\n$");
 }

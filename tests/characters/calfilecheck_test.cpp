@@ -69,6 +69,15 @@ TEST(CalFileCheck, BadNamesCountsAndIndicesAreRefused) {
   setword(orphan, 12 + 4 + 10 + 56, 7);
   EXPECT_FALSE(checkskeletonfile(orphan, &why));
   EXPECT_EQ(why, "parent 7 out of range");
+  // The first bone lists itself as its first child: the library's walk down
+  // the child lists would never end.
+  std::string loop = skeleton;
+  int32_t children = 0;
+  std::memcpy(&children, &skeleton[12 + 4 + 10 + 56 + 4], 4);
+  ASSERT_GE(children, 1);
+  setword(loop, 12 + 4 + 10 + 56 + 8, 0);
+  EXPECT_FALSE(checkskeletonfile(loop, &why));
+  EXPECT_EQ(why, "the bones do not form a tree");
 
   // Tracks move bones of the skeleton the animation is for.
   EXPECT_FALSE(checkanimationfile(animation, 2, &why));

@@ -5,6 +5,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "cameras/cameramanager.h"
 #include "render/particlesystem.h"
@@ -59,7 +61,8 @@ class HeroineBuried : public HeroineTest {
     btTransform pose;
     pose.setIdentity();
     pose.setOrigin(btVector3(where.x, where.y, where.z));
-    btRigidBody* body = world.createrigidbody(0, pose, new btBoxShape(btVector3(1, 0.05f, 1)));
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(1, 0.05f, 1)));
+    btRigidBody* body = world.createrigidbody(0, pose, shapes.back().get());
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     object->setbody(body);
     world.dynamicsworld->addRigidBody(body, GROUP_STATIC, STATIC_MASK);
@@ -85,6 +88,8 @@ class HeroineBuried : public HeroineTest {
   uint32_t floorkind = LOGICKIND_GROUND;
   TLogicTriangle* floor = nullptr;
   TLogicTriangle* wall = nullptr;
+  // The pads' shapes, which their bodies use until the level's unload.
+  std::vector<std::unique_ptr<btBoxShape>> shapes;
 };
 
 TEST_F(HeroineBuried, MovingHeadOnAtAnOpenEdgeStopsHerAndDrainsNothing) {

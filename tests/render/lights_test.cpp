@@ -214,6 +214,53 @@ TEST_F(LightsFixture, AFoundLightKeepsItsAddressWhileTheSceneAppendsLights) {
   EXPECT_FLOAT_EQ(held->maxradius, 2);
 }
 
+// A value that is no number is reported with the file, the light and the
+// attribute, and the file is never written back over; nor is a file that does
+// not parse. Numbers with spaces around them and an empty vector are fine.
+TEST_F(LightsFixture, ADamagedFileIsReportedAndNeverWrittenBack) {
+  const struct {
+    const char* attributes;
+    const char* report;  // empty: the file reads cleanly and is written
+  } cases[] = {
+      {"min_radius=\"seven\"", "light \"torch\", attribute min_radius: \"seven\" is not a number"},
+      {"color1=\"1 x 0\"", "attribute color1: \"1 x 0\""},
+      {"speed1to2=\"1 2\"", "attribute speed1to2: \"1 2\""},
+      {"num_of_colors=\"2a\"", "attribute num_of_colors: \"2a\""},
+      {"max_radius=\"\"", "attribute max_radius: \"\""},
+      {"min_radius=\" 1.5 \" max_radius=\"1e1\" color2=\"\" color3=\"-1 .5 2\"", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("<lights><light name=\"torch\" ") + c.attributes + "/></lights>";
+    writelights(text);
+    ::testing::internal::CaptureStderr();
+    manager.load();
+    const bool saved = manager.save();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(manager.lights.size(), 1u) << c.attributes;
+    if (!*c.report) {
+      EXPECT_TRUE(saved) << report;
+      EXPECT_FLOAT_EQ(manager.lights[0].minradius, 1.5f);
+      continue;
+    }
+    EXPECT_NE(report.find("Lights file " + manager.filepath() + ": " ), std::string::npos) << report;
+    EXPECT_NE(report.find(c.report), std::string::npos) << report;
+    EXPECT_FALSE(saved) << c.attributes;
+    EXPECT_EQ(readlights(), text) << c.attributes;
+  }
+  // Cut in half: the lights read so far are not written over the whole file.
+  const std::string whole = "<lights><light name=\"a\" min_radius=\"3\"/><light name=\"b\"/></lights>";
+  writelights(whole.substr(0, whole.size() / 2));
+  ::testing::internal::CaptureStderr();
+  manager.load();
+  EXPECT_FALSE(manager.save());
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(readlights(), whole.substr(0, whole.size() / 2));
+  // Cleared for the next level, a new file may be written again.
+  manager.clear();
+  manager.lights.push_back(TLight());
+  EXPECT_TRUE(manager.save());
+}
+
 TEST_F(LightsFixture, AMissingFileGivesNoLightsAndAMissingFolderFailsTheSaveWithAReport) {
   manager.load();
   EXPECT_TRUE(manager.lights.empty());

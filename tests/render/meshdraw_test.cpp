@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -117,6 +118,18 @@ TEST_F(TextureCache, ATextureIsLoadedOnceUntilTheCacheIsReleased) {
   EXPECT_EQ(log.count("CreateTexture"), 2u);
 }
 
+// A file that is there but holds no image: one line with the reader's reason,
+// and no word of it being missing.
+TEST_F(TextureCache, AnEmptyTextureFileIsReportedOnceWithItsReason) {
+  std::ofstream("data/textures/empty.dds", std::ios::binary).flush();
+  testing::internal::CaptureStderr();
+  EXPECT_NE(CTextureManager::getinstance().gettexture("empty"), nullptr);  // the tiles
+  std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_NE(reported.find("empty.dds"), std::string::npos) << reported;
+  EXPECT_EQ(reported.find("not found"), std::string::npos) << reported;
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
+}
+
 TEST_F(TextureCache, AMissingTextureIsReportedOnceAndShowsTheTiles) {
   CTextureManager& cache = CTextureManager::getinstance();
   testing::internal::CaptureStderr();
@@ -133,6 +146,7 @@ TEST_F(TextureCache, AMissingTextureIsReportedOnceAndShowsTheTiles) {
   ASSERT_NE(at, std::string::npos) << reported;
   EXPECT_EQ(reported.find(message, at + 1), std::string::npos) << reported;
   EXPECT_NE(reported.find("Texture .\\data\\textures\\hud.tga not found\n"), std::string::npos) << reported;
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 2) << reported;
 
   // Without the tile texture the name holds no texture.
   std::filesystem::remove("data/textures/tiles.dds");

@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "render/staticmesh.h"
@@ -97,27 +98,36 @@ TEST(StaticMeshRead, ANotOpenSourceIsRefused) {
   EXPECT_FALSE(mesh.readdata(missing));
 }
 
-// A file cut anywhere reads without passing its end: the missing part of a
-// block is zeros and the missing words count as 0 (so no palettes follow).
-TEST(StaticMeshRead, AFileCutShortIsFilledWithZeros) {
+// A file cut anywhere before the end of its index block is refused with the
+// reason, and nothing of it is kept; the closing word alone may be missing.
+TEST(StaticMeshRead, AFileCutBeforeTheEndOfItsIndicesIsRefusedAsEndingEarly) {
   CMeshWriter w = meshfixtures::floor(1, 0);
   const std::string whole = w.bytes();
   const size_t vertexstart = headerbytes + 8 + 4;
   const size_t indexstart = vertexstart + w.vertices.size() + 4;
-  for (size_t cut : {headerbytes, vertexstart + 40, indexstart, indexstart + 5, indexstart + 12}) {
+  const size_t indexend = indexstart + 2 * w.indices.size();
+  for (size_t cut : {headerbytes, vertexstart + 40, indexstart, indexstart + 5, indexend - 1}) {
     CStaticMesh mesh;
-    ASSERT_TRUE(readbytes(mesh, whole.substr(0, cut))) << "cut at " << cut << ": " << mesh.error;
-    ASSERT_EQ(mesh.vertexdata.size(), w.vertices.size());
-    for (size_t i = 0; i < mesh.vertexdata.size(); ++i) {
-      unsigned char expected = vertexstart + i < cut ? w.vertices[i] : 0;
-      ASSERT_EQ(mesh.vertexdata[i], expected) << "cut at " << cut << ", vertex byte " << i;
-    }
-    for (size_t i = 0; i < w.indices.size(); ++i) {
-      bool present = indexstart + 2 * i + 2 <= cut;
-      if (present) EXPECT_EQ(mesh.index(i), w.indices[i]) << "cut at " << cut;
-    }
-    EXPECT_TRUE(mesh.palettes.empty());
+    EXPECT_FALSE(readbytes(mesh, whole.substr(0, cut))) << "cut at " << cut;
+    EXPECT_EQ(mesh.error, "the file ends early") << "cut at " << cut;
+    expectempty(mesh);
   }
+  CStaticMesh mesh;
+  ASSERT_TRUE(readbytes(mesh, whole.substr(0, indexend))) << mesh.error;
+  EXPECT_EQ(mesh.index(w.indices.size() - 1), w.indices.back());
+}
+
+// A header that promises more than the bytes that follow is refused before
+// anything is allocated: 8,000,000 indices behind a 52-byte file.
+TEST(StaticMeshRead, AHeaderPromisingMoreThanTheFileHoldsIsRefused) {
+  CMeshWriter w = meshfixtures::floor(1, 0);
+  std::string bytes = w.bytes();
+  const uint32_t many = 8000000;
+  std::memcpy(&bytes[CStaticMesh::HW_INDICES * 4], &many, 4);
+  CStaticMesh mesh;
+  EXPECT_FALSE(readbytes(mesh, bytes));
+  EXPECT_EQ(mesh.error, "the file ends early");
+  expectempty(mesh);
 }
 
 TEST(StaticMeshRead, IndicesAndGroupsThatPointOutsideAreRefused) {

@@ -53,13 +53,14 @@ class CameraScript : public ScriptFixture {
 
   std::unique_ptr<CStateManager> states;
   std::map<std::string, CEntidad3D> minions;
+  // A scene object that nothing of the level owns.
+  TGameObj lever;
 };
 
 TEST_F(CameraScript, CallsAndTheirReportLines) {
   minions["minion3"].position = D3DXVECTOR3(1, 2, 3);
-  auto* lever = new TGameObj();
-  lever->name = "lever";
-  CSceneManager::getinstance().objects["lever"] = lever;
+  lever.name = "lever";
+  CSceneManager::getinstance().objects["lever"] = &lever;
 
   const struct {
     const char* lua;

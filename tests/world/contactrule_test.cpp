@@ -2,6 +2,8 @@
 // Bullet world, with each object of the pair first in turn.
 #include <btBulletDynamicsCommon.h>
 
+#include <memory>
+
 #include "characters/aic_minion.h"
 #include "characters/minion.h"
 #include "characters/player.h"
@@ -48,9 +50,9 @@ class ContactRule : public WorldTest {
     advance(2000);
   }
 
-  // A level object at the heroine's feet that reports contacts, with the
-  // response's sensor flag.
-  TGameObj* hazard(int response) {
+  // An object at the heroine's feet that reports contacts, with the response's
+  // sensor flag.
+  TGameObj* touchable(int response) {
     auto* object = new TGameObj();
     object->name = "hazard" + std::to_string(count++);
     object->response = response;
@@ -60,15 +62,19 @@ class ContactRule : public WorldTest {
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
     object->setbody(body);
+    return object;
+  }
+  // The same as a level object of the scene's map.
+  TGameObj* hazard(int response) {
+    TGameObj* object = keep(touchable(response));
     CSceneManager::getinstance().objects[object->name] = object;
     return object;
   }
   // The same as a controllable pick-up with its controller.
   ControllableObject* pickup(int response) {
-    TGameObj* source = hazard(response);
-    CSceneManager::getinstance().objects.erase(source->name);
+    std::unique_ptr<TGameObj> source(touchable(response));
     auto* object = keep(new ControllableObject(*source));
-    delete source;
+    source.reset();
     object->setcontroller(new PickupController());
     object->initcontroller();
     CScriptManager::getinstance().controllables[object->name] = object;

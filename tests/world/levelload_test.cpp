@@ -263,13 +263,12 @@ TEST_F(LevelLoad, ListsEveryObjectInTheBucketItIsAnimatedAndDrawnFrom) {
   };
   std::vector<TGameObj*> objects;
   for (const Case& c : cases) {
-    auto* object = new TGameObj();
+    auto* object = keep(new TGameObj());
     object->name = "object" + std::to_string(objects.size());
     object->glowy = c.glowy;
     object->alphatest = c.alphatest;
     if (c.controllable) {
       auto* copy = keep(new ControllableObject(*object));
-      delete object;
       CScriptManager::getinstance().controllables[copy->name] = copy;
       objects.push_back(copy);
     } else {

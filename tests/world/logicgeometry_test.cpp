@@ -33,7 +33,7 @@ TEST(LogicMeshRead, AGoodFileGivesItsGroupsVerticesAndIndices) {
   EXPECT_EQ(mesh->indices, (std::vector<uint16_t>{0, 1, 2, 3, 4, 5}));
 }
 
-TEST(LogicMeshRead, DamageIsRefusedWithAnEmptyMeshAndACutFileReadsAsZeros) {
+TEST(LogicMeshRead, DamageIsRefusedWithAnEmptyMeshAndACutFileAsEndingEarly) {
   const std::string good = onetriangle().bytes();
   const struct {
     const char* what;
@@ -49,12 +49,29 @@ TEST(LogicMeshRead, DamageIsRefusedWithAnEmptyMeshAndACutFileReadsAsZeros) {
     EXPECT_NE(mesh->error, "") << d.what;
     EXPECT_TRUE(mesh->groups.empty() && mesh->vertices.empty() && mesh->indices.empty()) << d.what;
   }
-  // Cut inside the vertex block: the rest of the vertices and the indices are zeros.
-  auto cut = logicfixtures::readmesh(good.substr(0, 40 + 12 + 4 + 30));
-  ASSERT_EQ(cut->error, "");
-  ASSERT_EQ(cut->vertices.size(), 3u);
-  EXPECT_VEC_NEAR(cut->vertices[2].position, 0, 0, 0);
-  EXPECT_EQ(cut->indices, (std::vector<uint16_t>{0, 0, 0}));
+  // Cut anywhere before the end of the index block: refused with the reason.
+  // The closing separator alone may be missing.
+  const size_t indexend = good.size() - 4;
+  for (size_t cut : {size_t{40}, size_t{52}, size_t{40 + 12 + 4 + 30}, indexend - 1}) {
+    auto mesh = logicfixtures::readmesh(good.substr(0, cut));
+    EXPECT_EQ(mesh->error, "the file ends early") << "cut at " << cut;
+    EXPECT_TRUE(mesh->groups.empty() && mesh->vertices.empty() && mesh->indices.empty()) << "cut at " << cut;
+  }
+  auto whole = logicfixtures::readmesh(good.substr(0, indexend));
+  ASSERT_EQ(whole->error, "");
+  EXPECT_EQ(whole->indices, (std::vector<uint16_t>{0, 1, 2}));
+}
+
+// 52 bytes: a valid header with 1 vertex, 8,000,000 indices and one group,
+// then nothing. Padded with zeros they made 2.7 million triangles and a level
+// load that never ended.
+TEST(LogicMeshRead, AHeaderPromisingMoreThanTheFileHoldsIsRefused) {
+  std::string bytes = onetriangle().bytes().substr(0, 52);
+  meshfixtures::putword(bytes, TLogicMesh::HW_VERTICES * 4, 1);
+  meshfixtures::putword(bytes, TLogicMesh::HW_INDICES * 4, 8000000);
+  auto mesh = logicfixtures::readmesh(bytes);
+  EXPECT_EQ(mesh->error, "the file ends early");
+  EXPECT_TRUE(mesh->groups.empty() && mesh->vertices.empty() && mesh->indices.empty());
 }
 
 TEST(LogicKinds, TerrainAndNavigationKindTables) {

@@ -13,9 +13,9 @@ namespace {
 
 class PhysicsStep : public WorldTest {
  protected:
-  // A level object with a static box body, owned by the scene.
+  // A level object with a static box body, in the scene's map and kept by the test.
   TGameObj* sceneobject(const std::string& name) {
-    auto* object = new TGameObj();
+    auto* object = keep(new TGameObj());
     object->name = name;
     btTransform pose;
     pose.setIdentity();
@@ -33,12 +33,19 @@ class PhysicsStep : public WorldTest {
 
 TEST_F(PhysicsStep, LevelBodiesJoinWithTheirGroupsAndMasks) {
   load(1);
+  // The level's load joined its own bodies: out again, so that the call below
+  // adds each body once (a second add would leave the first proxy behind).
+  auto takeout = [&](btCollisionObject* body) {
+    if (body && body->getBroadphaseHandle()) world.dynamicsworld->removeCollisionObject(body);
+  };
+  for (TGameObj* object : world.staticobjects) takeout(object->getbody());
+  for (Minion* minion : world.minions) takeout(minion->body);
+  for (ControllableObject* object : world.controllables) takeout(object->getbody());
   TGameObj* wall = sceneobject("wall");
   world.staticobjects.push_back(wall);
   TGameObj* source = sceneobject("lift");
   auto* lift = keep(new ControllableObject(*source));
   CSceneManager::getinstance().objects.erase("lift");
-  delete source;
   CScriptManager::getinstance().controllables["lift"] = lift;
   world.controllables.push_back(lift);
   world.addlevelbodies();

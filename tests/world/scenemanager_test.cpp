@@ -422,6 +422,25 @@ TEST_F(SceneFixture, SceneLightsMergeIntoTheLightsFileWhichIsWrittenBack) {
   EXPECT_NE(text.find("name=\"new\" position=\"4 5 6\""), std::string::npos) << text;
 }
 
+// A scene cut short leaves the lights file as it was: the lamps it did not
+// reach would be written at the origin. Its XML error is printed once.
+TEST_F(SceneFixture, ASceneCutShortNeverWritesTheLightsFile) {
+  const std::string lights = "<lights><light name=\"torch\" min_radius=\"1\"/><light name=\"lamp\"/></lights>";
+  write(folder() / "lights.xml", lights);
+  TLightManager::getinstance().load();
+  write(folder() / "scene.xml", "<scene><light name=\"torch\" center=\"1 2 3\"/><light name=\"la");
+  ::testing::internal::CaptureStderr();
+  scene().load();
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  std::ifstream written(folder() / "lights.xml");
+  std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, lights);
+  ASSERT_EQ(scene().reports.size(), 1u);
+  const size_t first = printed.find("XML Parser error");
+  ASSERT_NE(first, std::string::npos) << printed;
+  EXPECT_EQ(printed.find("XML Parser error", first + 1), std::string::npos) << printed;
+}
+
 TEST_F(SceneFixture, AMissingOrBrokenSceneFileGivesWhatCouldBeRead) {
   std::filesystem::remove(folder() / "scene.xml");
   scene().load();

@@ -37,7 +37,7 @@ class WorldFrame : public WorldTest {
     return minion;
   }
   TGameObj* glowing(int kind, D3DXVECTOR3 at) {
-    auto* object = new TGameObj();
+    auto* object = keep(new TGameObj());
     object->name = "glow" + std::to_string(CSceneManager::getinstance().objects.size());
     object->glowy = true;
     object->glowkind = kind;
