@@ -11,13 +11,23 @@
 #include "mechanisms/aic_altar1.h"
 #include "mechanisms/aic_arm.h"
 #include "mechanisms/aic_blade.h"
+#include "mechanisms/aic_door.h"
+#include "mechanisms/aic_elevator.h"
 #include "mechanisms/aic_energyball.h"
+#include "mechanisms/aic_fallingplat.h"
 #include "mechanisms/aic_gear.h"
+#include "mechanisms/aic_hatch.h"
 #include "mechanisms/aic_helix.h"
 #include "mechanisms/aic_lamp.h"
+#include "mechanisms/aic_lava.h"
 #include "mechanisms/aic_lever.h"
+#include "mechanisms/aic_platform_lever.h"
+#include "mechanisms/aic_platformhands.h"
 #include "mechanisms/aic_puzzleflower.h"
+#include "mechanisms/aic_raising_poison.h"
 #include "mechanisms/aic_rotflower.h"
+#include "mechanisms/aic_sideplatform.h"
+#include "mechanisms/aic_updown.h"
 #include "mechanisms/controllablecopy.h"
 #include "scripting/console.h"
 #include "world/controllableobject.h"
@@ -38,14 +48,26 @@ struct TControllerType {
 };
 
 const TControllerType controllertypes[] = {
+    {"updown", [](const TControllerArguments&) { return new aic_updown(); }},
+    {"lava", [](const TControllerArguments&) { return new aic_lava(); }},
+    {"sideplatform", [](const TControllerArguments&) { return new aic_sideplatform(); }},
+    {"elevator", [](const TControllerArguments& a) { return new aic_elevator(a.movspeed); }},
+    {"door1", [](const TControllerArguments& a) { return new aic_door1(a.movspeed); }},
+    {"door2", [](const TControllerArguments& a) { return new aic_door2(a.movspeed); }},
+    {"doorbig", [](const TControllerArguments& a) { return new aic_doorbig(a.movspeed); }},
     {"gear", [](const TControllerArguments& a) { return new aic_gear(a.rotspeed); }},
+    {"fallingplat", [](const TControllerArguments&) { return new aic_fallingplat(); }},
     {"lever", [](const TControllerArguments&) { return new aic_lever(); }},
     {"blade", [](const TControllerArguments& a) { return new aic_blade(a.movspeed, a.rotspeed, a.extra); }},
     {"altar1", [](const TControllerArguments&) { return new aic_altar1(); }},
+    {"platformhands", [](const TControllerArguments& a) { return new aic_platformhands(a.movspeed); }},
     {"lamp", [](const TControllerArguments&) { return new aic_lamp(); }},
     {"energyball", [](const TControllerArguments& a) { return new aic_energyball(a.rotspeed); }},
     {"helix", [](const TControllerArguments& a) { return new aic_helix(a.rotspeed, false); }},
     {"helixandlamp", [](const TControllerArguments& a) { return new aic_helix(a.rotspeed, true); }},
+    {"hatch", [](const TControllerArguments& a) { return new aic_hatch(a.movspeed); }},
+    {"raising_poison", [](const TControllerArguments& a) { return new aic_raising_poison(a.movspeed); }},
+    {"platform_lever", [](const TControllerArguments& a) { return new aic_platform_lever(a.movspeed); }},
     {"rotflower", [](const TControllerArguments&) { return new aic_rotflower(); }},
     {"puzzleflower", [](const TControllerArguments&) { return new aic_puzzleflower(); }},
     {"arm1", [](const TControllerArguments&) { return new aic_arm1(); }},

@@ -28,6 +28,10 @@ const std::map<std::string, const char*> BUILT = {
     {"lamp", "moving"},       {"energyball", "startmoving"}, {"arm1", "start"},
     {"arm2", "start"},        {"blade", "start"},        {"lever", nullptr},
     {"altar1", "active"},     {"rotflower", "switchleft"}, {"puzzleflower", "switchup"},
+    {"door1", "open"},        {"door2", "open"},         {"doorbig", "open"},
+    {"hatch", "open"},        {"elevator", "up"},        {"platformhands", "up"},
+    {"platform_lever", "down"}, {"raising_poison", nullptr}, {"updown", nullptr},
+    {"lava", nullptr},        {"sideplatform", nullptr}, {"fallingplat", nullptr},
 };
 
 // The (object, controller type) pairs of a level's scene file.

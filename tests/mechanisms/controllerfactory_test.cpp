@@ -88,7 +88,7 @@ TEST_F(ControllerFactory, TypesStillToComeAndWrongNamesAreReportedAndAttachNothi
     bool registered;
   };
   const Case cases[] = {
-      {"box", "door1", "<FAILED> Controller type 'door1' not found", true},
+      {"box", "Door1", "<FAILED> Controller type 'Door1' not found", true},
       {"box", "teleport", "<FAILED> Controller type 'teleport' not found", true},
       {"box", "dispenser", "<FAILED> Controller type 'dispenser' not found", true},
       {"box", "Gear", "<FAILED> Controller type 'Gear' not found", true},
