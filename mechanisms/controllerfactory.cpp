@@ -25,6 +25,7 @@
 #include "mechanisms/aic_platformhands.h"
 #include "mechanisms/aic_puzzleflower.h"
 #include "mechanisms/aic_raising_poison.h"
+#include "mechanisms/aic_rotatingplat.h"
 #include "mechanisms/aic_rotflower.h"
 #include "mechanisms/aic_sideplatform.h"
 #include "mechanisms/aic_updown.h"
@@ -55,6 +56,7 @@ const TControllerType controllertypes[] = {
     {"door1", [](const TControllerArguments& a) { return new aic_door1(a.movspeed); }},
     {"door2", [](const TControllerArguments& a) { return new aic_door2(a.movspeed); }},
     {"doorbig", [](const TControllerArguments& a) { return new aic_doorbig(a.movspeed); }},
+    {"rotatingplat", [](const TControllerArguments& a) { return new aic_rotatingplat(a.rotspeed, a.movspeed); }},
     {"gear", [](const TControllerArguments& a) { return new aic_gear(a.rotspeed); }},
     {"fallingplat", [](const TControllerArguments&) { return new aic_fallingplat(); }},
     {"lever", [](const TControllerArguments&) { return new aic_lever(); }},
