@@ -28,6 +28,7 @@
 #include "mechanisms/aic_rotatingplat.h"
 #include "mechanisms/aic_rotflower.h"
 #include "mechanisms/aic_sideplatform.h"
+#include "mechanisms/aic_stairs.h"
 #include "mechanisms/aic_updown.h"
 #include "mechanisms/controllablecopy.h"
 #include "scripting/console.h"
@@ -56,6 +57,7 @@ const TControllerType controllertypes[] = {
     {"door1", [](const TControllerArguments& a) { return new aic_door1(a.movspeed); }},
     {"door2", [](const TControllerArguments& a) { return new aic_door2(a.movspeed); }},
     {"doorbig", [](const TControllerArguments& a) { return new aic_doorbig(a.movspeed); }},
+    {"stairs", [](const TControllerArguments&) { return new aic_stairs(); }},
     {"rotatingplat", [](const TControllerArguments& a) { return new aic_rotatingplat(a.rotspeed, a.movspeed); }},
     {"gear", [](const TControllerArguments& a) { return new aic_gear(a.rotspeed); }},
     {"fallingplat", [](const TControllerArguments&) { return new aic_fallingplat(); }},

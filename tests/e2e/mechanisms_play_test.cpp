@@ -32,7 +32,7 @@ const std::map<std::string, const char*> BUILT = {
     {"hatch", "open"},        {"elevator", "up"},        {"platformhands", "up"},
     {"platform_lever", "down"}, {"raising_poison", nullptr}, {"updown", nullptr},
     {"lava", nullptr},        {"sideplatform", nullptr}, {"fallingplat", nullptr},
-    {"rotatingplat", "stoppedstandard"},
+    {"rotatingplat", "stoppedstandard"}, {"stairs", "deployfence"},
 };
 
 // The (object, controller type) pairs of a level's scene file.
