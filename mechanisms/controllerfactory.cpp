@@ -21,12 +21,14 @@
 #include "mechanisms/aic_lamp.h"
 #include "mechanisms/aic_lava.h"
 #include "mechanisms/aic_lever.h"
+#include "mechanisms/aic_platformB.h"
 #include "mechanisms/aic_platform_lever.h"
 #include "mechanisms/aic_platformhands.h"
 #include "mechanisms/aic_puzzleflower.h"
 #include "mechanisms/aic_raising_poison.h"
 #include "mechanisms/aic_rotatingplat.h"
 #include "mechanisms/aic_rotflower.h"
+#include "mechanisms/aic_shaftplatform.h"
 #include "mechanisms/aic_sideplatform.h"
 #include "mechanisms/aic_stairs.h"
 #include "mechanisms/aic_updown.h"
@@ -72,6 +74,9 @@ const TControllerType controllertypes[] = {
     {"hatch", [](const TControllerArguments& a) { return new aic_hatch(a.movspeed); }},
     {"raising_poison", [](const TControllerArguments& a) { return new aic_raising_poison(a.movspeed); }},
     {"platform_lever", [](const TControllerArguments& a) { return new aic_platform_lever(a.movspeed); }},
+    {"platformA", [](const TControllerArguments&) { return new aic_platformA(); }},
+    {"platformB", [](const TControllerArguments&) { return new aic_platformB(); }},
+    {"platformC", [](const TControllerArguments&) { return new aic_platformC(); }},
     {"rotflower", [](const TControllerArguments&) { return new aic_rotflower(); }},
     {"puzzleflower", [](const TControllerArguments&) { return new aic_puzzleflower(); }},
     {"arm1", [](const TControllerArguments&) { return new aic_arm1(); }},

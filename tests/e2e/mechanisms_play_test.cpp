@@ -33,6 +33,7 @@ const std::map<std::string, const char*> BUILT = {
     {"platform_lever", "down"}, {"raising_poison", nullptr}, {"updown", nullptr},
     {"lava", nullptr},        {"sideplatform", nullptr}, {"fallingplat", nullptr},
     {"rotatingplat", "stoppedstandard"}, {"stairs", "deployfence"},
+    {"platformA", "premove"}, {"platformB", "premove"}, {"platformC", "premove"},
 };
 
 // The (object, controller type) pairs of a level's scene file.
