@@ -3,8 +3,6 @@
 // init and in "up", only while it is in the world, so that nothing removes it twice.
 #include "mechanisms/aic_lava.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include "world/controllableobject.h"
 #include "world/gameworld.h"
 
@@ -28,10 +26,7 @@ void aic_lava::init() {
   moved = 0;
 }
 
-void aic_lava::removebody() {
-  btDynamicsWorld* physics = CGameWorld::getinstance().dynamicsworld;
-  if (physics && object()->isbodyinworld()) physics->removeCollisionObject(object()->getbody());
-}
+void aic_lava::removebody() { CGameWorld::getinstance().removefromphysics(object()->getbody()); }
 
 void aic_lava::bob(float sign) {
   const float step = LAVA_RATE * dt;

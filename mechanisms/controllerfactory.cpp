@@ -24,6 +24,8 @@
 #include "mechanisms/aic_platformB.h"
 #include "mechanisms/aic_platform_lever.h"
 #include "mechanisms/aic_platformhands.h"
+#include "mechanisms/aic_powerdown.h"
+#include "mechanisms/aic_powerup.h"
 #include "mechanisms/aic_puzzleflower.h"
 #include "mechanisms/aic_raising_poison.h"
 #include "mechanisms/aic_rotatingplat.h"
@@ -31,7 +33,9 @@
 #include "mechanisms/aic_shaftplatform.h"
 #include "mechanisms/aic_sideplatform.h"
 #include "mechanisms/aic_stairs.h"
+#include "mechanisms/aic_teleport.h"
 #include "mechanisms/aic_updown.h"
+#include "mechanisms/aic_vapor.h"
 #include "mechanisms/controllablecopy.h"
 #include "scripting/console.h"
 #include "world/controllableobject.h"
@@ -44,6 +48,9 @@ struct TControllerArguments {
   float movspeed;
   float rotspeed;
   const std::string& extra;
+  // The power-ups and power-downs made so far in this level.
+  int powerups;
+  int powerdowns;
 };
 
 struct TControllerType {
@@ -52,7 +59,9 @@ struct TControllerType {
 };
 
 const TControllerType controllertypes[] = {
+    {"teleport", [](const TControllerArguments&) { return new aic_teleport(); }},
     {"updown", [](const TControllerArguments&) { return new aic_updown(); }},
+    {"vapor", [](const TControllerArguments&) { return new aic_vapor(); }},
     {"lava", [](const TControllerArguments&) { return new aic_lava(); }},
     {"sideplatform", [](const TControllerArguments&) { return new aic_sideplatform(); }},
     {"elevator", [](const TControllerArguments& a) { return new aic_elevator(a.movspeed); }},
@@ -72,6 +81,8 @@ const TControllerType controllertypes[] = {
     {"helix", [](const TControllerArguments& a) { return new aic_helix(a.rotspeed, false); }},
     {"helixandlamp", [](const TControllerArguments& a) { return new aic_helix(a.rotspeed, true); }},
     {"hatch", [](const TControllerArguments& a) { return new aic_hatch(a.movspeed); }},
+    {"powerup", [](const TControllerArguments& a) { return new aic_powerup(a.powerups); }},
+    {"powerdown", [](const TControllerArguments& a) { return new aic_powerdown(a.powerdowns); }},
     {"raising_poison", [](const TControllerArguments& a) { return new aic_raising_poison(a.movspeed); }},
     {"platform_lever", [](const TControllerArguments& a) { return new aic_platform_lever(a.movspeed); }},
     {"platformA", [](const TControllerArguments&) { return new aic_platformA(); }},
@@ -106,7 +117,12 @@ void setcontroller(std::string object, std::string type, float mov_speed, float 
     console.print("<FAILED> Controller type '" + type + "' not found", 255, 0, 0);
     return;
   }
-  controllable->setcontroller(row->make(TControllerArguments{mov_speed, rot_speed, extra}));
+  CSceneManager& scene = CSceneManager::getinstance();
+  controllable->setcontroller(
+      row->make(TControllerArguments{mov_speed, rot_speed, extra, scene.powerups, scene.powerdowns}));
+  // The next power-up or power-down of the level takes the next number.
+  if (type == "powerup") ++scene.powerups;
+  if (type == "powerdown") ++scene.powerdowns;
   if (btCollisionObject* body = controllable->getbody())
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   controllable->initcontroller();

@@ -34,6 +34,7 @@ const std::map<std::string, const char*> BUILT = {
     {"lava", nullptr},        {"sideplatform", nullptr}, {"fallingplat", nullptr},
     {"rotatingplat", "stoppedstandard"}, {"stairs", "deployfence"},
     {"platformA", "premove"}, {"platformB", "premove"}, {"platformC", "premove"},
+    {"vapor", nullptr}, {"powerup", nullptr}, {"powerdown", "inactive"}, {"teleport", "prepared"},
 };
 
 // The (object, controller type) pairs of a level's scene file.
