@@ -181,3 +181,20 @@ TEST_F(Hazards, ThePreparedMarkerCreepsATenthAFrameWhileLeftShiftIsHeld) {
   testing_clearkeys();
   EXPECT_NEAR(controllable("t")->position.x, 9, 1e-4f);
 }
+
+TEST_F(Hazards, TheLavaTakesItsBodyOutOfTheWorldOnlyWhileItIsInAndBobsWithoutIt) {
+  loadscene(placed("l", 0, 0, 0, controller("type=\"lava\""), true));
+  // Put in after its init took it out (as a script's unhide would): the next "up" frame takes it out once.
+  CGameWorld::getinstance().addtophysics(controllable("l")->getbody(), 1, -1);
+  ASSERT_EQ(entries("l"), 1);
+  run("l", 1, 0.1f);
+  EXPECT_EQ(entries("l"), 0);
+  // Every further frame finds it out and leaves the world as it is.
+  const int others = physics->getNumCollisionObjects();
+  run("l", 100, 0.1f);
+  EXPECT_EQ(physics->getNumCollisionObjects(), others);
+  // Steps of 0.05: 20 up and a turning frame, 20 down and a turning frame,
+  // twice in 84 frames; the other 17 of the 101 rise 0.85.
+  EXPECT_EQ(controllable("l")->getstate(), "up");
+  EXPECT_NEAR(controllable("l")->position.y, 0.85f, 1e-3f);
+}
