@@ -31,14 +31,17 @@ void aic_fallingplat::init() {
   changestate("wobble");
 }
 
+D3DXVECTOR3 aic_fallingplat::wobbledirection(float r1, float r2, float r3) {
+  const D3DXVECTOR3 drawn(r1, r2, r3);
+  const float length = D3DXVec3Length(&drawn);
+  return length > 0 ? drawn / length : D3DXVECTOR3(0, 0, 0);
+}
+
 void aic_fallingplat::drawwobble() {
   const float r1 = static_cast<float>(rand());
   const float r2 = static_cast<float>(rand());
   const float r3 = static_cast<float>(rand());
-  D3DXVECTOR3 drawn(r1, r2, r3);
-  const float length = D3DXVec3Length(&drawn);
-  // Three zeros give no direction: that swing stands still.
-  direction = length > 0 ? drawn / length : D3DXVECTOR3(0, 0, 0);
+  direction = wobbledirection(r1, r2, r3);
   amplitude = AMPLITUDE_BASE + static_cast<float>(std::fmod(static_cast<double>(rand()),
                                                             static_cast<double>(AMPLITUDE_SPREAD)));
 }

@@ -13,6 +13,9 @@ class aic_fallingplat : public aic_mechanism {
   // Every change swings forward and restarts the counter; "wobble" also
   // draws a direction and an amplitude and starts its ten seconds.
   void changestate(std::string state) override;
+  // The unit vector along three drawn values; none for three zeros, so that
+  // swing stands still instead of moving by a vector of no numbers.
+  static D3DXVECTOR3 wobbledirection(float r1, float r2, float r3);
 
   int sign = 1;
   // The wobble's offset in "wobble", the fallen distance in "fall".

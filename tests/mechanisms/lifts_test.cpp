@@ -208,3 +208,17 @@ TEST_F(Lifts, AnIdleFallingPlatformStaysAtItsWobbleOffset) {
   run("f", 600, 0.02f);
   EXPECT_EQ(controllable("f")->position, at);
 }
+
+TEST(FallingPlatform, AWobbleOfThreeZerosStandsStillInsteadOfMovingByNoNumbers) {
+  struct Case {
+    D3DXVECTOR3 drawn;
+    D3DXVECTOR3 direction;
+  };
+  const Case cases[] = {{D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 0)}, {D3DXVECTOR3(3, 4, 0), D3DXVECTOR3(0.6f, 0.8f, 0)}};
+  for (const Case& c : cases) {
+    const D3DXVECTOR3 d = aic_fallingplat::wobbledirection(c.drawn.x, c.drawn.y, c.drawn.z);
+    EXPECT_NEAR(d.x, c.direction.x, 1e-6f);
+    EXPECT_NEAR(d.y, c.direction.y, 1e-6f);
+    EXPECT_NEAR(d.z, c.direction.z, 1e-6f);
+  }
+}

@@ -158,19 +158,24 @@ TEST_F(LinkedPlatforms, AAndCUnbalanceTheHeroineOnlyWhenSheIsOnFootAndAlive) {
   heroine->life = 100;
 }
 
-TEST_F(LinkedPlatforms, PlatformCTurnsTheHeroineByAFiniteAngleWhateverHerFront) {
+TEST_F(LinkedPlatforms, PlatformCTurnsTheHeroineByTheAngleBetweenTheFrontsEvenWhenItsCosineRoundsPastOne) {
   Player* heroine = world.heroine;
-  // A platform front a little off an axis, and no front at all or her front
-  // along the platform's.
+  // A platform front a little off an axis: with her front three times it the
+  // other way, the cosine rounds to just below -1 and the angle is still pi.
   const D3DXVECTOR3 its(std::sin(0.001f), std::cos(0.001f), 0);
   platform("platformC")->front = its;
-  const D3DXVECTOR3 fronts[] = {D3DXVECTOR3(0, 0, 0), its * 3.0f};
-  const float turns[] = {0, 0};
-  for (int i = 0; i < 2; ++i) {
+  struct Case {
+    D3DXVECTOR3 front;
+    bool turns;
+  };
+  const Case cases[] = {{D3DXVECTOR3(0, 0, 0), false}, {its * 3.0f, false}, {its * -3.0f, true}};
+  for (const Case& c : cases) {
     heroine->moveandsetyaw(heroine->position, 0);
-    heroine->front = fronts[i];
+    const D3DXVECTOR3 right = heroine->right;
+    heroine->front = c.front;
     platform("platformC")->changestate("move");
-    EXPECT_TRUE(std::isfinite(heroine->yaw)) << i;
-    EXPECT_NEAR(std::fabs(std::remainder(heroine->yaw, 6.2831853f)), turns[i], 1e-3f) << i;
+    EXPECT_TRUE(std::isfinite(heroine->yaw)) << c.front.y;
+    const D3DXVECTOR3 change = heroine->right - right;
+    EXPECT_EQ(D3DXVec3Length(&change) > 1e-3f, c.turns) << c.front.y;
   }
 }
