@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "cameras/cameramanager.h"
+#include "app/inputmanager.h"
 #include "characters/aic_player.h"
 #include "characters/player.h"
 #include "mechanisms/platformboard.h"
@@ -210,9 +211,14 @@ TEST_F(MechanismsPlay, LevelOnesLeverOpensTheDoorByItsTravelAndASecondKickShutsI
   EXPECT_NEAR(gate->position.y - closedat, 5.2f, 1e-4f);
   // Its body went up with it: the doorway is free.
   EXPECT_NEAR(gate->getbody()->getWorldTransform().getOrigin().y(), gate->position.y, 1e-4f);
-  placeat(D3DXVECTOR3(12, 0, 19));
-  play.run(60);
-  EXPECT_GT(heroine->position.z, 18.0f);
+  // She walks through the doorway into the second room.
+  placeat(D3DXVECTOR3(12, 0, 17));
+  play.run(30);
+  long f = play.frame();
+  play.script.hold(ACTION_FORWARD, f, f + 119);
+  play.run(120);
+  EXPECT_GT(heroine->position.z, 22.0f);
+  placeat(D3DXVECTOR3(12, 0, 17));
   kick("l1_lever");
   EXPECT_EQ(door->getstate(), "close");
   CameraManager::getinstance().shakeon = false;
@@ -245,7 +251,7 @@ TEST_F(MechanismsPlay, LevelThreesHatchDropsHerIntoTheCellarAndTheLiftTakesHerUp
   EXPECT_LT(heroine->position.y, 1.5f);
 }
 
-TEST_F(MechanismsPlay, LevelThreesStairsDeployFromTheirLeverAndGoBackAtTheNextKick) {
+TEST_F(MechanismsPlay, LevelThreesStairsDeployFromTheirLeverAndSheClimbsThem) {
   enter(3);
   ControllableObject* stairs = controllable("l3_stairs");
   const D3DXVECTOR3 in = stairs->position;
@@ -259,10 +265,14 @@ TEST_F(MechanismsPlay, LevelThreesStairsDeployFromTheirLeverAndGoBackAtTheNextKi
   const D3DXVECTOR3 out = stairs->position - in;
   EXPECT_NEAR(D3DXVec3Length(&out), 3.85f, 0.05f);
   EXPECT_EQ(sceneobject("l3_stairs-fence2")->position, sceneobject("l3_stairs-fence1")->position);
-  kick("l3_stairs_lever");
-  ASSERT_TRUE(rununtil([&] { return stairs->getstate() == "idle"; }, 900));
-  const D3DXVECTOR3 back = stairs->position - in;
-  EXPECT_LT(D3DXVec3Length(&back), 0.05f);
+  // From the upper floor to the top (the way to the level's end), a jump a step.
+  placeat(D3DXVECTOR3(0, 15, 38));
+  play.run(120);  // the free camera comes round behind her
+  const long f = play.frame();
+  play.script.hold(ACTION_FORWARD, f, f + 199);
+  for (long j = f + 20; j < f + 200; j += 40) play.script.press(ACTION_JUMP, j);
+  EXPECT_TRUE(rununtil([&] { return heroine->position.y > 17.9f && heroine->position.z > 44; }, 200))
+      << heroine->position.y << " " << heroine->position.z;
 }
 
 TEST_F(MechanismsPlay, LevelFoursRotatingPlatformCarriesHerRoundAndTheVapourHurtsOnlyWhileItBlows) {
