@@ -86,6 +86,22 @@ void aic_mechanism::turnwithoutbody(TGameObj* o, float angle) {
   if (o) o->moveandturn(o->position, angle);
 }
 
+void aic_mechanism::movewithbody(TGameObj* o, const D3DXVECTOR3& v) {
+  if (o) o->setlocation(o->position + v, 0);
+}
+
+void aic_mechanism::movewithoutbody(TGameObj* o, const D3DXVECTOR3& v) {
+  if (o) o->moveandturn(o->position + v, 0);
+}
+
+void aic_mechanism::translate(TParticleSystem* system, const D3DXVECTOR3& v) {
+  if (system) system->translate(v.x, v.y, v.z);
+}
+
+void aic_mechanism::restart(TParticleSystem* system) {
+  if (system) system->restart();
+}
+
 void aic_mechanism::switchon(TParticleSystem* system) {
   if (system) system->emitting = true;
 }

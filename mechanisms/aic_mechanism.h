@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "platform/d3dx_math.h"
 #include "world/aicontroller.h"
 
 class ControllableObject;
@@ -70,6 +71,13 @@ class aic_mechanism : public aicontroller {
   // collision body along (setlocation) or left (moveandturn).
   static void turnwithbody(TGameObj* o, float angle);
   static void turnwithoutbody(TGameObj* o, float angle);
+  // Moves by v from its own position, the collision body along (setlocation)
+  // or left where it was (moveandturn); nothing for a missing object.
+  static void movewithbody(TGameObj* o, const D3DXVECTOR3& v);
+  static void movewithoutbody(TGameObj* o, const D3DXVECTOR3& v);
+  // Moves a particle system's origin and its live particles by v.
+  static void translate(TParticleSystem* system, const D3DXVECTOR3& v);
+  static void restart(TParticleSystem* system);
   static void switchon(TParticleSystem* system);
   static void switchoff(TParticleSystem* system);
 

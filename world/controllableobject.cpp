@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+
 #include "scripting/console.h"
 #include "world/physicsconversions.h"
 
@@ -36,17 +38,38 @@ void ControllableObject::initcontroller() {
   if (controller) controller->init();
 }
 
+namespace {
+
+// The yaw of a body's front axis, as the placement's yaw is measured.
+float bodyyaw(const btTransform& pose) {
+  const btVector3 front = pose.getBasis().getColumn(2);
+  return std::atan2(front.x(), front.z());
+}
+
+}  // namespace
+
 void ControllableObject::update(float dt) {
   const D3DXVECTOR3 before = position;
   const float yawbefore = yaw;
+  const btTransform bodybefore = body ? body->getWorldTransform() : btTransform::getIdentity();
   if (controller) controller->update(dt);
   if (physicssync && body) {
     D3DXMATRIX pose;
     matrixfromtransform(pose, body->getWorldTransform());
     setfrommatrix(pose);
   }
-  lastdisplacement = position - before;
-  lastyawchange = yaw - yawbefore;
+  // An object that follows its body moved as its body did in the step.
+  if (!body || physicssync) {
+    lastdisplacement = position - before;
+    lastyawchange = yaw - yawbefore;
+    return;
+  }
+  // What stands on the object stands on its body: a move of the placement
+  // alone (moveandturn) carries nothing.
+  const btTransform& bodyafter = body->getWorldTransform();
+  const btVector3 moved = bodyafter.getOrigin() - bodybefore.getOrigin();
+  lastdisplacement = D3DXVECTOR3(moved.x(), moved.y(), moved.z());
+  lastyawchange = std::remainder(bodyyaw(bodyafter) - bodyyaw(bodybefore), 6.2831853f);
 }
 
 std::string ControllableObject::getstate() const { return controller ? controller->getstate() : std::string(); }

@@ -1,6 +1,9 @@
 // The mechanisms in the running game on the sample levels: each controller
 // element's load line, the built types' controllers and sub-objects, level 5's
-// workshop and cart, level 4's blades and level 1's lever.
+// workshop and cart, level 4's blades, platforms and vapour, level 1's lever
+// and door, level 3's hatch, lift and stairs, level 2's linked platforms and
+// level 6's poison.
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +13,12 @@
 #include <set>
 #include <sstream>
 
+#include "cameras/cameramanager.h"
+#include "app/inputmanager.h"
+#include "characters/aic_player.h"
 #include "characters/player.h"
+#include "mechanisms/platformboard.h"
+#include "world/scenemanager.h"
 #include "mechanisms/aic_lever.h"
 #include "mechanisms/aic_mechanism.h"
 #include "render/hudmanager.h"
@@ -28,6 +36,13 @@ const std::map<std::string, const char*> BUILT = {
     {"lamp", "moving"},       {"energyball", "startmoving"}, {"arm1", "start"},
     {"arm2", "start"},        {"blade", "start"},        {"lever", nullptr},
     {"altar1", "active"},     {"rotflower", "switchleft"}, {"puzzleflower", "switchup"},
+    {"door1", "open"},        {"door2", "open"},         {"doorbig", "open"},
+    {"hatch", "open"},        {"elevator", "up"},        {"platformhands", "up"},
+    {"platform_lever", "down"}, {"raising_poison", nullptr}, {"updown", nullptr},
+    {"lava", nullptr},        {"sideplatform", nullptr}, {"fallingplat", nullptr},
+    {"rotatingplat", "stoppedstandard"}, {"stairs", "deployfence"},
+    {"platformA", "premove"}, {"platformB", "premove"}, {"platformC", "premove"},
+    {"vapor", nullptr}, {"powerup", nullptr}, {"powerdown", "inactive"}, {"teleport", "prepared"},
     {"dispenser", "jombo"},
 };
 
@@ -60,6 +75,21 @@ class MechanismsPlay : public ::testing::Test {
     return condition();
   }
   ControllableObject* controllable(const std::string& name) { return scripts.getcontroller(name); }
+  static TGameObj* sceneobject(const std::string& name) {
+    auto& objects = CSceneManager::getinstance().objects;
+    auto it = objects.find(name);
+    return it == objects.end() ? nullptr : it->second;
+  }
+  // Her first middle kick at the lever from just in front of it.
+  void kick(const std::string& lever) {
+    ASSERT_TRUE(rununtil([&] { return controllable(lever)->getstate() == "idle"; }, 600));
+    placeat(controllable(lever)->position + D3DXVECTOR3(0, 0, -1.2f), 0);
+    play.run(5);
+    heroine->getplayercontroller()->changestate("attackmid");
+    heroine->getplayercontroller()->combostep = 0;
+    play.run(1);
+    EXPECT_EQ(controllable(lever)->getstate(), "turn") << lever;
+  }
 
   PlayTest play;
   Player* heroine = nullptr;
@@ -168,4 +198,153 @@ TEST_F(MechanismsPlay, LevelOnesLeverTurnsAtHerKickAndRunsItsFunction) {
   const float armyaw = static_cast<aic_lever*>(lever->getcontroller())->arm->yaw;
   play.run(10);
   EXPECT_NE(static_cast<aic_lever*>(lever->getcontroller())->arm->yaw, armyaw);
+}
+
+TEST_F(MechanismsPlay, LevelOnesLeverOpensTheDoorByItsTravelAndASecondKickShutsItWithAShake) {
+  enter(1);
+  TGameObj* gate = sceneobject("l1_door-gate");
+  ASSERT_NE(gate, nullptr);
+  const float closedat = gate->position.y;
+  ControllableObject* door = controllable("l1_door");
+  kick("l1_lever");
+  EXPECT_EQ(door->getstate(), "open");
+  ASSERT_TRUE(rununtil([&] { return door->getstate() == "idleopened"; }, 600));
+  EXPECT_NEAR(gate->position.y - closedat, 5.2f, 1e-4f);
+  // Its body went up with it: the doorway is free.
+  EXPECT_NEAR(gate->getbody()->getWorldTransform().getOrigin().y(), gate->position.y, 1e-4f);
+  // She walks through the doorway into the second room.
+  placeat(D3DXVECTOR3(12, 0, 17));
+  play.run(30);
+  long f = play.frame();
+  play.script.hold(ACTION_FORWARD, f, f + 119);
+  play.run(120);
+  EXPECT_GT(heroine->position.z, 22.0f);
+  placeat(D3DXVECTOR3(12, 0, 17));
+  kick("l1_lever");
+  EXPECT_EQ(door->getstate(), "close");
+  CameraManager::getinstance().shakeon = false;
+  ASSERT_TRUE(rununtil([&] { return door->getstate() == "endclosed"; }, 600));
+  EXPECT_TRUE(CameraManager::getinstance().shakeon);
+  EXPECT_NEAR(gate->position.y, closedat, 1e-4f);
+}
+
+TEST_F(MechanismsPlay, LevelThreesHatchDropsHerIntoTheCellarAndTheLiftTakesHerUpFifteenAndDown) {
+  enter(3);
+  ControllableObject* hatch = controllable("l3_hatch");
+  placeat(D3DXVECTOR3(-6, 0, 4));
+  ASSERT_TRUE(rununtil([&] { return hatch->getstate() == "open"; }, 10));
+  EXPECT_TRUE(rununtil([&] { return heroine->position.y < -1.5f; }, 600)) << heroine->position.y;
+
+  ControllableObject* lift = controllable("l3_elevator");
+  const float liftat = lift->position.y;
+  placeat(D3DXVECTOR3(0, 0, 22));
+  ASSERT_TRUE(rununtil([&] { return lift->getstate() == "up"; }, 30));
+  ASSERT_TRUE(rununtil([&] { return lift->getstate() == "idleup"; }, 900));
+  EXPECT_NEAR(lift->position.y - liftat, 15, 1e-3f);
+  EXPECT_GT(heroine->position.y, 14.0f);
+  // She steps off onto the upper floor and back: the box at the top sends it down.
+  placeat(D3DXVECTOR3(0, 15, 28));
+  play.run(30);
+  EXPECT_EQ(lift->getstate(), "idleup");
+  placeat(D3DXVECTOR3(0, 15, 22));
+  ASSERT_TRUE(rununtil([&] { return lift->getstate() == "idledown"; }, 900));
+  EXPECT_NEAR(lift->position.y, liftat, 1e-3f);
+  // Down with it (a minion's blow may have her in the air for a moment).
+  play.run(30);
+  EXPECT_LT(heroine->position.y, 5);
+}
+
+TEST_F(MechanismsPlay, LevelThreesStairsDeployFromTheirLeverAndSheClimbsThem) {
+  enter(3);
+  ControllableObject* stairs = controllable("l3_stairs");
+  const D3DXVECTOR3 in = stairs->position;
+  kick("l3_stairs_lever");
+  ASSERT_TRUE(rununtil([&] { return stairs->getstate() == "deployfence"; }, 10));
+  ASSERT_TRUE(rununtil([&] { return stairs->getstate() == "deploy"; }, 300));
+  // A kick while they move does nothing.
+  kick("l3_stairs_lever");
+  EXPECT_EQ(stairs->getstate(), "deploy");
+  ASSERT_TRUE(rununtil([&] { return stairs->getstate() == "idle"; }, 600));
+  const D3DXVECTOR3 out = stairs->position - in;
+  EXPECT_NEAR(D3DXVec3Length(&out), 3.85f, 0.05f);
+  EXPECT_EQ(sceneobject("l3_stairs-fence2")->position, sceneobject("l3_stairs-fence1")->position);
+  // From the upper floor to the top (the way to the level's end), a jump a step.
+  placeat(D3DXVECTOR3(0, 15, 38));
+  play.run(120);  // the free camera comes round behind her
+  const long f = play.frame();
+  play.script.hold(ACTION_FORWARD, f, f + 199);
+  for (long j = f + 20; j < f + 200; j += 40) play.script.press(ACTION_JUMP, j);
+  EXPECT_TRUE(rununtil([&] { return heroine->position.y > 17.9f && heroine->position.z > 44; }, 200))
+      << heroine->position.y << " " << heroine->position.z;
+}
+
+TEST_F(MechanismsPlay, LevelFoursRotatingPlatformCarriesHerRoundAndTheVapourHurtsOnlyWhileItBlows) {
+  enter(4);
+  placeat(D3DXVECTOR3(1.5f, 0, 14));
+  play.run(30);
+  ASSERT_GT(heroine->position.y, -0.5f);
+  const D3DXVECTOR3 from = heroine->position - D3DXVECTOR3(0, 0, 14);
+  play.run(180);
+  const D3DXVECTOR3 to = heroine->position - D3DXVECTOR3(0, 0, 14);
+  EXPECT_GT(heroine->position.y, -0.5f);  // still on it, above the lava
+  const D3DXVECTOR3 turned = to - from;
+  EXPECT_GT(D3DXVec3Length(&turned), 1.0f);
+
+  ControllableObject* vapour = controllable("l4_vapor");
+  placeat(D3DXVECTOR3(0, 0, 23));
+  int hurtblowing = 0, hurtresting = 0, restingframes = 0;
+  for (int i = 0; i < 900; ++i) {
+    heroine->life = 100;
+    const bool blowing = vapour->isbodyinworld();
+    play.run(1);
+    const bool hurt = heroine->getlife() < 100;
+    if (blowing && vapour->isbodyinworld()) hurtblowing += hurt;
+    if (!blowing && !vapour->isbodyinworld()) {
+      hurtresting += hurt;
+      ++restingframes;
+    }
+    placeat(D3DXVECTOR3(0, 0, 23));
+  }
+  EXPECT_GT(hurtblowing, 0);
+  EXPECT_GT(restingframes, 100);
+  EXPECT_EQ(hurtresting, 0);
+}
+
+TEST_F(MechanismsPlay, LevelFoursFallingPlatformWobblesThenFallsAway) {
+  enter(4);
+  ControllableObject* plat = controllable("l4_falling");
+  const D3DXVECTOR3 at = plat->position;
+  play.run(60);
+  EXPECT_EQ(plat->getstate(), "wobble");
+  const D3DXVECTOR3 wobbled = plat->position - at;
+  EXPECT_GT(D3DXVec3Length(&wobbled), 0);
+  EXPECT_LT(D3DXVec3Length(&wobbled), 0.5f);
+  ASSERT_TRUE(rununtil([&] { return plat->getstate() == "fall"; }, 700));
+  play.run(60);
+  EXPECT_LT(plat->position.y, at.y - 9);
+}
+
+TEST_F(MechanismsPlay, LevelTwosPlatformsMoveByTheirSwitchesUnderTheirCamerasAndCarryHer) {
+  enter(2);
+  // She stands on platform A at the top of the shaft and kicks its switch.
+  ControllableObject* a = controllable("platformA");
+  const float topat = a->position.y;
+  kick("Switch03");
+  EXPECT_EQ(a->getstate(), "premove");
+  EXPECT_EQ(CameraManager::getinstance().getcurrentcamera(), CameraManager::getinstance().getcamera(10));
+  ASSERT_TRUE(rununtil([&] { return a->getstate() == "idle"; }, 600));
+  EXPECT_EQ(CPlatformBoard::getinstance().get("platformA"), "bottompartial");
+  EXPECT_LT(a->position.y, topat - 38.8f + 1e-3f);
+  EXPECT_LT(heroine->position.y, topat - 35);  // she rode it down
+  EXPECT_EQ(CameraManager::getinstance().getcurrentcamera(), CameraManager::getinstance().getcamera(0));
+}
+
+TEST_F(MechanismsPlay, LevelSixsPoisonRisesWhenSheComesAndKillsHerAtItsTouch) {
+  enter(6);
+  ControllableObject* poison = controllable("raising_poison");
+  placeat(D3DXVECTOR3(0, 0, 8));
+  ASSERT_TRUE(rununtil([&] { return poison->getstate() == "raise"; }, 10));
+  const float from = poison->position.y;
+  EXPECT_TRUE(rununtil([&] { return heroine->getlife() <= 0; }, 1200)) << poison->position.y;
+  EXPECT_GT(poison->position.y, from);
 }

@@ -1,5 +1,5 @@
 // The controller factory: the types it builds, with their classes, initial
-// states, kinematic bodies and report lines; the types still to come and
+// states, kinematic bodies and report lines; the type still to come and
 // wrong names; and the scene loader's hand-over of particle systems.
 #include <btBulletDynamicsCommon.h>
 
@@ -9,6 +9,24 @@
 #include "mechanisms/aic_arm.h"
 #include "mechanisms/aic_blade.h"
 #include "mechanisms/aic_dispenser.h"
+#include "mechanisms/aic_door.h"
+#include "mechanisms/aic_elevator.h"
+#include "mechanisms/aic_fallingplat.h"
+#include "mechanisms/aic_hatch.h"
+#include "mechanisms/aic_lava.h"
+#include "mechanisms/aic_platformB.h"
+#include "mechanisms/aic_platform_lever.h"
+#include "mechanisms/aic_platformhands.h"
+#include "mechanisms/aic_powerdown.h"
+#include "mechanisms/aic_powerup.h"
+#include "mechanisms/aic_raising_poison.h"
+#include "mechanisms/aic_rotatingplat.h"
+#include "mechanisms/aic_shaftplatform.h"
+#include "mechanisms/aic_sideplatform.h"
+#include "mechanisms/aic_stairs.h"
+#include "mechanisms/aic_teleport.h"
+#include "mechanisms/aic_updown.h"
+#include "mechanisms/aic_vapor.h"
 #include "mechanisms/aic_energyball.h"
 #include "mechanisms/aic_gear.h"
 #include "mechanisms/aic_helix.h"
@@ -52,6 +70,27 @@ TEST_F(ControllerFactory, TheFactoryBuildsEachTypeOfItsTableAsItsClass) {
       {"arm1", is<aic_arm1>, "room6-arm1", "stopped"},
       {"arm2", is<aic_arm2>, "room6-arm2", "stopped"},
       {"dispenser", is<aic_dispenser>, "dispenser", "holdminion"},
+      {"teleport", is<aic_teleport>, "teleport", "idle"},
+      {"updown", is<aic_updown>, "updown", "up"},
+      {"vapor", is<aic_vapor>, "vapor", "idle"},
+      {"lava", is<aic_lava>, "lava", "up"},
+      {"sideplatform", is<aic_sideplatform>, "sideplatform", "right"},
+      {"elevator", is<aic_elevator>, "elevator", "idledown"},
+      {"door1", is<aic_door1>, "door1", "idleclosed"},
+      {"door2", is<aic_door2>, "door2", "idleclosed"},
+      {"doorbig", is<aic_doorbig>, "doorbig", "idleclosed"},
+      {"stairs", is<aic_stairs>, "stairs", "idle"},
+      {"rotatingplat", is<aic_rotatingplat>, "rotatingplat", "stoppedtotally"},
+      {"fallingplat", is<aic_fallingplat>, "fallingplat", "wobble"},
+      {"platformhands", is<aic_platformhands>, "platformhands", "idleup"},
+      {"hatch", is<aic_hatch>, "hatch", "idleclosed"},
+      {"powerup", is<aic_powerup>, "powerup", "idle"},
+      {"powerdown", is<aic_powerdown>, "powerdown", "active"},
+      {"raising_poison", is<aic_raising_poison>, "raising_poison", "idlebottom"},
+      {"platform_lever", is<aic_platform_lever>, "platform_lever", "idleup"},
+      {"platformA", is<aic_platformA>, "room2-platformA", "idle"},
+      {"platformB", is<aic_platformB>, "room2-platformB", "idle"},
+      {"platformC", is<aic_platformC>, "room2-platformC", "idle"},
   };
   std::string elements;
   for (const Case& c : cases) elements += placed(std::string("o_") + c.type, 0, 0, 0, "", true);
@@ -79,9 +118,16 @@ TEST_F(ControllerFactory, TheFactoryBuildsEachTypeOfItsTableAsItsClass) {
   EXPECT_EQ(blade->pathname, "path");
   EXPECT_FALSE(static_cast<aic_helix*>(controllable("o_helix")->getcontroller())->withlamp);
   EXPECT_TRUE(static_cast<aic_helix*>(controllable("o_helixandlamp")->getcontroller())->withlamp);
+  auto* turning = static_cast<aic_rotatingplat*>(controllable("o_rotatingplat")->getcontroller());
+  EXPECT_FLOAT_EQ(turning->rotationspeed, 8);
+  EXPECT_FLOAT_EQ(turning->liftspeed, 6);
+  EXPECT_FLOAT_EQ(static_cast<aic_elevator*>(controllable("o_elevator")->getcontroller())->speed, 6);
+  EXPECT_FLOAT_EQ(static_cast<aic_door*>(controllable("o_doorbig")->getcontroller())->speed, 6);
+  EXPECT_FLOAT_EQ(static_cast<aic_hatch*>(controllable("o_hatch")->getcontroller())->speed, 6);
+  EXPECT_FLOAT_EQ(static_cast<aic_raising_poison*>(controllable("o_raising_poison")->getcontroller())->speed, 6);
 }
 
-TEST_F(ControllerFactory, TypesStillToComeAndWrongNamesAreReportedAndAttachNothing) {
+TEST_F(ControllerFactory, WrongNamesAreReportedAndAttachNothing) {
   loadscene(placed("box", 0, 0, 0, "", true) + placed("plain", 1, 0, 0));
   struct Case {
     const char* object;
@@ -90,8 +136,8 @@ TEST_F(ControllerFactory, TypesStillToComeAndWrongNamesAreReportedAndAttachNothi
     bool registered;
   };
   const Case cases[] = {
-      {"box", "door1", "<FAILED> Controller type 'door1' not found", true},
-      {"box", "teleport", "<FAILED> Controller type 'teleport' not found", true},
+      {"box", "Door1", "<FAILED> Controller type 'Door1' not found", true},
+      {"box", "dispensers", "<FAILED> Controller type 'dispensers' not found", true},
       {"box", "Gear", "<FAILED> Controller type 'Gear' not found", true},
       {"plain", "", "<FAILED> Controller type '' not found", true},
       {"ghost", "gear", "<FAILED> Object 'ghost' not found", false},

@@ -37,14 +37,10 @@ function OnExitVoll1_doorway()
   return 0
 end
 
--- The lever opens the door, and a second kick closes it again.
+-- The lever opens a closed door and closes an open one; a kick while the
+-- gate still moves does nothing, so the gate never runs past its travel.
 function l1_lever()
-  if timespressed("l1_lever") % 2 == 0 then
-    command("l1_door", "open")
-  else
-    command("l1_door", "close")
-  end
-  return 0
+  return advance("l1_door", {idleclosed = "open", endclosed = "open", idleopened = "close"})
 end
 
 function OnEnterVoll1_room2()

@@ -28,8 +28,7 @@ end
 delay("levelstart()", 0)
 
 function OnEnterVoll3_cellar()
-  command("l3_hatch", "open")
-  return 0
+  return advance("l3_hatch", {idleclosed = "open"})
 end
 
 -- Every box the heroine is not in reports "left" on the level's first frame,
@@ -39,8 +38,7 @@ function OnExitVoll3_cellar()
 end
 
 function OnEnterVoll3_door()
-  if stateof("l3_door") ~= "idleopened" then command("l3_door", "open") end
-  return 0
+  return advance("l3_door", {idleclosed = "open"})
 end
 
 function OnExitVoll3_door()
@@ -85,13 +83,17 @@ function Switchl3_platlever()
   return command("l3_platlever", "down")
 end
 
--- The first kick brings the stairs out, the next one takes them back in.
+-- A kick brings the stairs out, the next one takes them back in; a kick
+-- while they still move does nothing.
+l3_stairs_out = false
 function l3_stairs_lever()
-  if timespressed("l3_stairs_lever") % 2 == 0 then
-    command("l3_stairs", "deployfence")
-  else
+  if stateof("l3_stairs") ~= "idle" then return 0 end
+  if l3_stairs_out then
     command("l3_stairs", "retract")
+  else
+    command("l3_stairs", "deployfence")
   end
+  l3_stairs_out = not l3_stairs_out
   return 0
 end
 

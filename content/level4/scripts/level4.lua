@@ -7,8 +7,9 @@
 -- of the scene that this script answers:
 --   "l4_pit"     the air above the lava pit: a fall shakes the camera
 --   "l4_blades"  past the rotating platform, before the blades: a checkpoint
---                at (0, 0, 25) facing +z; the blades start and the camera
---                runs down the corridor on its rails
+--                at (0, 0, 25) facing +z; the turning platform slides
+--                aside; the blades start, the power-down rests and the
+--                camera runs down the corridor on its rails
 --   "l4_end"     the far end of the blade corridor: on to the next level
 
 function levelstart()
@@ -38,9 +39,14 @@ end
 function OnEnterVoll4_blades()
   savecheckpoint(Point(0, 0, 25), 0, 100, 100, 0)
   addtips("other")
+  -- The turning platform behind her slides aside once she is past it.
+  advance("l4_side", {right = "left"})
   if stateof("l4_blade1") == "stop" then
     command("l4_blade1", "start")
     command("l4_blade2", "start")
+    -- The power-down's vapour rests while the camera looks down the corridor.
+    command("l4_powerdown", "inactive")
+    delay("command('l4_powerdown', 'active')", 3000)
     -- A look down the corridor from the camera's rails, then back to the heroine.
     onrailsreset()
     onrailseyebasespeed(6)

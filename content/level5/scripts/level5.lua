@@ -8,7 +8,7 @@
 -- of the scene that this script answers:
 --   "l5_machines"   the workshop's entrance: its machines start (machines.lua)
 --   "l5_teleports"  the room of the teleport spots: a checkpoint at
---                   (0, 0, 20) facing +z
+--                   (0, 0, 20) facing +z; the far spot's marker is prepared
 --   "l5_end"        beyond the last teleport: on to the next level
 
 function levelstart()
@@ -22,9 +22,10 @@ end
 
 delay("levelstart()", 0)
 
+-- The far teleport spot's marker creeps aside while left Shift is held.
 function OnEnterVoll5_teleports()
   savecheckpoint(Point(0, 0, 20), 0, 100, 100, 0)
-  return 0
+  return advance("l5_teleport2", {idle = "prepared"})
 end
 
 function OnExitVoll5_teleports()

@@ -31,11 +31,11 @@ end
 function l5_lever()
   if timespressed("l5_lever") % 2 == 0 then
     command("l5_altar", "active")
-    command("l5_bigdoor", "open")
+    advance("l5_bigdoor", {idleclosed = "open"})
     setlightsintensity(1.3)
   else
     command("l5_altar", "inactive")
-    command("l5_bigdoor", "close")
+    advance("l5_bigdoor", {idleopened = "close"})
     setlightsintensity(1)
   end
   return 0
