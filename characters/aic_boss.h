@@ -46,8 +46,6 @@ class aic_boss : public aic_minion {
  private:
   void playbossanimation(const std::string& state);
   void entry(const std::string& state, const std::string& left);
-  // The heroine's special gauge raised by amount, within 0 to 100.
-  void reward(float amount) const;
   // Any census record in a state of a countered or thrown minion.
   bool minionbeingcountered() const;
 
@@ -62,7 +60,6 @@ class aic_boss : public aic_minion {
   void seekburiedplayer();
   void gotoattack();
   void attitude();
-  void preparestrike();
   void prepareheavyhit();
   void strike();
   void groundhit();
