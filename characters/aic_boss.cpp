@@ -23,8 +23,6 @@ namespace {
 constexpr float deathreward = 100, crashreward = 25;
 // Agents closer than this push the boss away at this speed (units/s).
 constexpr float separationdistance = 2.61f, separationspeed = 1.5f;
-// Within this angle of the facing the heroine counts as faced (1 degree).
-constexpr float facedangle = 0.017453292f;
 // A strike reaches this far beyond its radius.
 constexpr float strikereach = 0.3f;
 // One chance in these of attacking at the hub, of the heavy attack.
@@ -58,9 +56,9 @@ void aic_boss::init() {
   registerstate("prepareshorthit", &aic_boss::preparehit);
   registerstate("preparelighthit", &aic_boss::preparehit);
   registerstate("prepareheavyhit", &aic_boss::prepareheavyhit);
-  registerstate("shorthit", &aic_boss::strike);
-  registerstate("lighthit", &aic_boss::strike);
-  registerstate("heavyhit", &aic_boss::strike);
+  registerstate("shorthit", &aic_boss::strikehandler);
+  registerstate("lighthit", &aic_boss::strikehandler);
+  registerstate("heavyhit", &aic_boss::strikehandler);
   registerstate("groundhit", &aic_boss::groundhit);
   registerstate("crash", &aic_boss::crash);
   registerstate("getup", &aic_boss::getup);
@@ -217,20 +215,6 @@ void aic_boss::move(const D3DXVECTOR3& displacement, float turn) {
 }
 
 // Decisions.
-
-void aic_boss::engage() {
-  const Minion& boss = agent();
-  const D3DXVECTOR3 her = heroineposition();
-  if (!boss.isinviewcone(her, fov, visionlength))
-    changestate("faceplayer");
-  else if (!boss.isnear(her, contactradius))
-    changestate("chaseplayer");
-  else if (boss.iswithinangle(her, facedangle))
-    attackhub();
-  else
-    changestate("faceplayer");
-  stand();
-}
 
 void aic_boss::attackhub() {
   if (crand() % attackchance == 0) chooseattack();

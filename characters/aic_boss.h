@@ -29,9 +29,8 @@ class aic_boss : public aic_minion {
   // 2.61, and, while awake, the room centre carried along.
   void move(const D3DXVECTOR3& displacement, float turn) override;
 
-  // Decisions.
-  void engage();
-  void attackhub();
+  // Decisions; engaging her is the minion's, with this attack hub.
+  void attackhub() override;
   // Her states in which the boss reaches her: evading among them, attacking not.
   bool playercanbehitbyboss() const;
   void chooseattack();
@@ -61,7 +60,6 @@ class aic_boss : public aic_minion {
   void gotoattack();
   void attitude();
   void prepareheavyhit();
-  void strike();
   void groundhit();
   void crash();
   void getup();

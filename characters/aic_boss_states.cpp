@@ -136,14 +136,6 @@ void aic_boss::prepareheavyhit() {
   stand();
 }
 
-void aic_boss::strike() {
-  if (animationfinished()) {
-    engage();
-    return;
-  }
-  stand();
-}
-
 void aic_boss::groundhit() { groundstrike(groundstrikedamage); }
 
 void aic_boss::crash() {

@@ -70,7 +70,8 @@ class aic_minion : public aicontroller {
   // Decisions.
   void sense();
   void engage();
-  void attackhub();
+  // Virtual: the boss attacks one time in three, with no count of attackers.
+  virtual void attackhub();
   bool playercanbehit() const;
   void chooseattack();
   void startorbit();
