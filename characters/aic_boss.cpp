@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "cameras/cameramanager.h"
 #include "characters/calmixer.h"
 #include "characters/combatcensus.h"
 #include "characters/minion.h"
@@ -24,30 +23,20 @@ namespace {
 constexpr float deathreward = 100, crashreward = 25;
 // Agents closer than this push the boss away at this speed (units/s).
 constexpr float separationdistance = 2.61f, separationspeed = 1.5f;
-// Within this angle of the facing the heroine counts as faced (1 degree).
-constexpr float facedangle = 0.017453292f;
 // A strike reaches this far beyond its radius.
 constexpr float strikereach = 0.3f;
 // One chance in these of attacking at the hub, of the heavy attack.
 constexpr int attackchance = 3, heavychance = 3;
-// The search lasts from the base time to the base time plus the spread (ms).
-constexpr int searchbase = 4000, searchspread = 4000;
 
 }  // namespace
 
-aic_boss::aic_boss() { id = "minion"; }
+aic_boss::aic_boss() = default;
 
 aic_boss::aic_boss(TTracker* patrol) : aic_minion(patrol) { path->setpasses(1); }
 
 void aic_boss::init() {
   aicontroller::init();
-  fov = combatparams.fov;
-  visionlength = combatparams.length;
-  contactradius = combatparams.contact;
-  scaperadius = combatparams.scape;
-  shortradius = combatparams.shortattack;
-  lightradius = combatparams.lightattack;
-  heavyradius = combatparams.heavyattack;
+  readtuning();
   initstate = "disabled";
   rewarddead = deathreward;
   rewardcrash = crashreward;
@@ -64,12 +53,12 @@ void aic_boss::init() {
   registerstate("seekburiedplayer", &aic_boss::seekburiedplayer);
   registerstate("gotoattack", &aic_boss::gotoattack);
   registerstate("attitude", &aic_boss::attitude);
-  registerstate("prepareshorthit", &aic_boss::preparestrike);
-  registerstate("preparelighthit", &aic_boss::preparestrike);
+  registerstate("prepareshorthit", &aic_boss::preparehit);
+  registerstate("preparelighthit", &aic_boss::preparehit);
   registerstate("prepareheavyhit", &aic_boss::prepareheavyhit);
-  registerstate("shorthit", &aic_boss::strike);
-  registerstate("lighthit", &aic_boss::strike);
-  registerstate("heavyhit", &aic_boss::strike);
+  registerstate("shorthit", &aic_boss::strikehandler);
+  registerstate("lighthit", &aic_boss::strikehandler);
+  registerstate("heavyhit", &aic_boss::strikehandler);
   registerstate("groundhit", &aic_boss::groundhit);
   registerstate("crash", &aic_boss::crash);
   registerstate("getup", &aic_boss::getup);
@@ -153,7 +142,6 @@ void aic_boss::playbossanimation(const std::string& state) {
 void aic_boss::entry(const std::string& state, const std::string& left) {
   Minion& boss = agent();
   CSoundManager& sound = CSoundManager::getinstance();
-  CameraManager& cameras = CameraManager::getinstance();
   // The shield shows from the moment the boss wakes.
   if (left == "disabled") {
     boss.restarteffect("_shield");
@@ -178,20 +166,18 @@ void aic_boss::entry(const std::string& state, const std::string& left) {
     for (int i = 1; i <= 7; ++i) boss.restarteffect("_death" + std::to_string(i));
     removebody();
     boss.visible = false;
-    cameras.startshake(0.05f, 0.05f, 2, 2, 350);
+    shake(0.05f, 0.05f, 2, 2, 350);
     reward(rewarddead);
     statestart = now();
   } else if (state == "deathknockdown") {
     sound.playsound("hit_to_knockdown");
     boss.changetexture("boss_weak");
-    cameras.startshake(0.13f, 0.13f, 3, 3, 700);
+    shake(0.13f, 0.13f, 3, 3, 700);
     boss.stopeffect("_shield");
     boss.stopeffect("_shield2");
     statestart = now();
   } else if (state == "seekburiedplayer") {
-    insertsearchpoint();
-    searchduration = static_cast<float>(searchbase + crand() % searchspread);
-    statestart = now();
+    startsearch();
   } else if (state == "celebratevictory") {
     boss.changetexture("statue");
   } else if (state == "crash") {
@@ -201,11 +187,6 @@ void aic_boss::entry(const std::string& state, const std::string& left) {
   } else if (state == "getup") {
     boss.changetexture("boss_angry");
   }
-}
-
-void aic_boss::reward(float amount) const {
-  Player* her = heroine();
-  if (her) her->setspecial(std::clamp(her->getspecial() + amount, 0.0f, 100.0f));
 }
 
 void aic_boss::move(const D3DXVECTOR3& displacement, float turn) {
@@ -234,20 +215,6 @@ void aic_boss::move(const D3DXVECTOR3& displacement, float turn) {
 }
 
 // Decisions.
-
-void aic_boss::engage() {
-  const Minion& boss = agent();
-  const D3DXVECTOR3 her = heroineposition();
-  if (!boss.isinviewcone(her, fov, visionlength))
-    changestate("faceplayer");
-  else if (!boss.isnear(her, contactradius))
-    changestate("chaseplayer");
-  else if (boss.iswithinangle(her, facedangle))
-    attackhub();
-  else
-    changestate("faceplayer");
-  stand();
-}
 
 void aic_boss::attackhub() {
   if (crand() % attackchance == 0) chooseattack();
@@ -288,15 +255,7 @@ void aic_boss::striketest() {
   hit.attack = attackkind;
   hit.damage = damage;
   her->receivehit(hit);
-  if (attackkind == "short") {
-    boss.restarteffect("_hit_kick");
-    boss.restarteffect("_hit_kick_wave");
-  } else if (attackkind == "light") {
-    boss.restarteffect("_hit_punch");
-    boss.restarteffect("_hit_punch_wave");
-  } else if (attackkind == "heavy") {
-    boss.restarteffect("_hit_ground");
-  }
+  strikeeffects(attackkind);
 }
 
 bool aic_boss::minionbeingcountered() const {

@@ -29,9 +29,8 @@ class aic_boss : public aic_minion {
   // 2.61, and, while awake, the room centre carried along.
   void move(const D3DXVECTOR3& displacement, float turn) override;
 
-  // Decisions.
-  void engage();
-  void attackhub();
+  // Decisions; engaging her is the minion's, with this attack hub.
+  void attackhub() override;
   // Her states in which the boss reaches her: evading among them, attacking not.
   bool playercanbehitbyboss() const;
   void chooseattack();
@@ -46,8 +45,6 @@ class aic_boss : public aic_minion {
  private:
   void playbossanimation(const std::string& state);
   void entry(const std::string& state, const std::string& left);
-  // The heroine's special gauge raised by amount, within 0 to 100.
-  void reward(float amount) const;
   // Any census record in a state of a countered or thrown minion.
   bool minionbeingcountered() const;
 
@@ -62,9 +59,7 @@ class aic_boss : public aic_minion {
   void seekburiedplayer();
   void gotoattack();
   void attitude();
-  void preparestrike();
   void prepareheavyhit();
-  void strike();
   void groundhit();
   void crash();
   void getup();

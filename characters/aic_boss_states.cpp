@@ -4,7 +4,6 @@
 // crashes, the knock-down that its death follows from, and its disappearance.
 #include <cmath>
 
-#include "cameras/cameramanager.h"
 #include "characters/aic_boss.h"
 #include "characters/combatcensus.h"
 #include "characters/minion.h"
@@ -27,10 +26,10 @@ constexpr float backoffspeed = 2.175f;
 constexpr float knotreached = 0.8f;
 // The attack distance is held within this tolerance.
 constexpr float attacktolerance = 0.5f;
-// The ground strike lands this long after it starts (ms), for this damage.
-constexpr float groundstrikedelay = 600, groundstrikedamage = 10;
+// The ground strike's damage.
+constexpr float groundstrikedamage = 10;
 // The knocked-down boss gets up after this long when not finished (ms).
-constexpr float knockdowntime = 6000;
+constexpr uint32_t knockdowntime = 6000;
 
 // The dispensers that the boss's disappearance switches off.
 const char* const dispensers[] = {"dispen00", "dispen01"};
@@ -128,48 +127,16 @@ void aic_boss::attitude() {
   stand();
 }
 
-void aic_boss::preparestrike() {
-  if (animationfinished()) {
-    restorebody();
-    changestate(current == "prepareshorthit" ? "shorthit" : "lighthit");
-  }
-  stand();
-}
-
 void aic_boss::prepareheavyhit() {
   if (animationfinished()) {
     restorebody();
-    CameraManager::getinstance().startshake(0.5f, 0, 5, 0, 1000);
+    shake(0.5f, 0, 5, 0, 1000);
     changestate("heavyhit");
   }
   stand();
 }
 
-void aic_boss::strike() {
-  if (animationfinished()) {
-    engage();
-    return;
-  }
-  stand();
-}
-
-void aic_boss::groundhit() {
-  Minion& boss = agent();
-  Player* her = heroine();
-  if (her && heroineburied() && now() >= statestart + groundstrikedelay) {
-    CameraManager::getinstance().startshake(0.3f, 0.3f, 6, 6, 500);
-    her->moveandturn(her->position, boss.angleto(her->position));
-    TAttackInfo hit;
-    hit.attacker = &boss;
-    hit.attack = "ground";
-    hit.damage = groundstrikedamage;
-    her->receivehit(hit);
-    boss.restarteffect("_hit_ground");
-    boss.restarteffect("_hit_ground_wave");
-  }
-  if (animationfinished()) changestate("chaseplayer");
-  stand();
-}
+void aic_boss::groundhit() { groundstrike(groundstrikedamage); }
 
 void aic_boss::crash() {
   if (agent().getlife() <= 0) {
@@ -196,7 +163,7 @@ void aic_boss::getup() {
 }
 
 void aic_boss::deathknockdown() {
-  if (now() >= statestart + knockdowntime && animationfinished()) {
+  if (now() - statestart >= knockdowntime && animationfinished()) {
     agent().stopaction(animationof("deathknockdown"));
     changestate("getup");
   }

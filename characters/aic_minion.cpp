@@ -39,14 +39,8 @@ aic_minion::~aic_minion() = default;
 
 void aic_minion::init() {
   aicontroller::init();
-  fov = combatparams.fov;
-  visionlength = combatparams.length;
-  contactradius = combatparams.contact;
-  scaperadius = combatparams.scape;
+  readtuning();
   maxattackers = combatparams.maxattackants;
-  shortradius = combatparams.shortattack;
-  lightradius = combatparams.lightattack;
-  heavyradius = combatparams.heavyattack;
   initstate = haspath ? "wander" : "idle";
   float* reward[8] = {&rewarddead,   &rewardhit,   &rewardsecondhit, &rewardknockdown,
                       &rewardairhit, &rewardfloat, &rewardcounter,   &rewardcrash};
@@ -82,6 +76,16 @@ void aic_minion::changestate(std::string state) {
   Minion& minion = agent();
   if (census) census->update(minion.getid(), minion.position, minion.yaw, state);
   aicontroller::changestate(state);
+}
+
+void aic_minion::readtuning() {
+  fov = combatparams.fov;
+  visionlength = combatparams.length;
+  contactradius = combatparams.contact;
+  scaperadius = combatparams.scape;
+  shortradius = combatparams.shortattack;
+  lightradius = combatparams.lightattack;
+  heavyradius = combatparams.heavyattack;
 }
 
 std::string aic_minion::animationof(const std::string& state) {

@@ -70,7 +70,8 @@ class aic_minion : public aicontroller {
   // Decisions.
   void sense();
   void engage();
-  void attackhub();
+  // Virtual: the boss attacks one time in three, with no count of attackers.
+  virtual void attackhub();
   bool playercanbehit() const;
   void chooseattack();
   void startorbit();
@@ -134,6 +135,17 @@ class aic_minion : public aicontroller {
   float turntoward(const D3DXVECTOR3& p, float rate) const;
   void forward(float turn);
   void backward(float turn);
+
+  // The seven distances of the combat file, without the minion's jitter.
+  void readtuning();
+  // The ground strike's frame against the buried heroine: from 600 ms into the
+  // state, while she is buried, she is turned and hit for damage; then, when
+  // the animation is done, the chase. Shared with the boss, which hits harder.
+  void groundstrike(float damage);
+  // Entering "seekburiedplayer": a search point, the search's duration, its start.
+  void startsearch();
+  // The effects a landed strike of that kind restarts.
+  void strikeeffects(const std::string& kind);
 
   // The body out of the physics world, and back as a collision object of
   // group 2 colliding with every group but 2; each only when needed.

@@ -79,9 +79,7 @@ void aic_minion::approachentry(const std::string& state, const std::string& left
   } else if (state == "gotoattack") {
     statestart = now();
   } else if (state == "seekburiedplayer") {
-    insertsearchpoint();
-    searchduration = static_cast<float>(searchbase + crand() % searchspread);
-    statestart = now();
+    startsearch();
   } else if (state == "wakeup") {
     CSoundManager::getinstance().playsound("minion6");
     agent().restarteffect("_vapor");
@@ -89,6 +87,12 @@ void aic_minion::approachentry(const std::string& state, const std::string& left
   } else if (state == "celebratevictory") {
     agent().changetexture("statue");
   }
+}
+
+void aic_minion::startsearch() {
+  insertsearchpoint();
+  searchduration = static_cast<float>(searchbase + crand() % searchspread);
+  statestart = now();
 }
 
 void aic_minion::insertsearchpoint() {

@@ -60,13 +60,18 @@ bool aic_minion::deliverhit(const std::string& kind, float radius, float cone, f
 
 // The strike of the state being entered, once; a blow that misses is not retried.
 void aic_minion::strike(const std::string& state) {
-  Minion& minion = agent();
+  const Minion& minion = agent();
   for (const TStrike& s : strikes) {
     if (state != s.state) continue;
-    if (deliverhit(s.kind, this->*s.radius, s.cone, minion.*s.damage))
-      for (const char* effect : s.effects)
-        if (effect) minion.restarteffect(effect);
+    if (deliverhit(s.kind, this->*s.radius, s.cone, minion.*s.damage)) strikeeffects(s.kind);
   }
+}
+
+void aic_minion::strikeeffects(const std::string& kind) {
+  for (const TStrike& s : strikes)
+    if (kind == s.kind)
+      for (const char* effect : s.effects)
+        if (effect) agent().restarteffect(effect);
 }
 
 // The heavy blow's ground effects and sound come whether it lands or not.
@@ -99,7 +104,9 @@ void aic_minion::strikehandler() {
   stand();
 }
 
-void aic_minion::groundhit() {
+void aic_minion::groundhit() { groundstrike(groundstrikedamage); }
+
+void aic_minion::groundstrike(float damage) {
   Minion& minion = agent();
   Player* her = heroine();
   if (her && heroineburied() && now() - statestart >= groundstrikedelay) {
@@ -108,7 +115,7 @@ void aic_minion::groundhit() {
     TAttackInfo hit;
     hit.attacker = &minion;
     hit.attack = "ground";
-    hit.damage = groundstrikedamage;
+    hit.damage = damage;
     her->receivehit(hit);
     minion.restarteffect("_hit_ground");
     minion.restarteffect("_hit_ground_wave");

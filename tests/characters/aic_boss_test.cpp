@@ -1,7 +1,10 @@
 // The boss controller: its states and waking, the blows it shrugs off, its
 // crashes and knock-down, its strike, its path, its waiting while a minion is
-// countered, its death and disappearance, and the room centre it carries.
+// countered, the minions thrown into it, its death and disappearance, the
+// room centre it carries and its knock-down's clock.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "cameras/cameramanager.h"
 #include "cameras/followcamera.h"
@@ -306,4 +309,59 @@ TEST_F(BossController, WhileAwakeTheRoomCentreFollowsItAndAgentsCloseByPushItAwa
   EXPECT_NEAR(world.roomcenter.z, boss->position.z, 0.05f);
   // The minion 2.5 away (within 2.61) pushes it toward -x at 1.5 units a second.
   EXPECT_NEAR(boss->velocity.x, -1.5f * frametime, 1e-4f);
+}
+
+TEST_F(BossController, AMinionCounteredWhileItIsAwakeIsThrownIntoItAndBothCrash) {
+  Minion* boss = spawnboss(D3DXVECTOR3(0, 0, 8));
+  Minion* minion = spawn(D3DXVECTOR3(0, 0, 0));
+  placeheroine(D3DXVECTOR3(0, 0, -3));
+  heroine->setspecial(0);
+  boss->changestate("chaseplayer");
+  minion->changestate("recievecounterlongfront");
+  std::vector<std::string> thrower;
+  ASSERT_TRUE(rununtil([&] {
+    if (thrower.empty() || thrower.back() != minion->getstate()) thrower.push_back(minion->getstate());
+    return boss->getstate() == "crash";
+  }));
+  EXPECT_NE(std::find(thrower.begin(), thrower.end(), "counterthrowforwards"), thrower.end());
+  EXPECT_EQ(minion->getstate(), "countercrashforwards");
+  EXPECT_FLOAT_EQ(boss->getlife(), 100 - aic_boss::crashdamage);
+  // The counter's 8, the thrown minion's crash and the boss's crash 25 each.
+  EXPECT_FLOAT_EQ(heroine->getspecial(), 58);
+}
+
+TEST_F(BossController, AMinionThrownAtItWhileItLiesDownOrDiesCrashesAloneAndLeavesItsEndAlone) {
+  Minion* boss = spawnboss(D3DXVECTOR3(0, 0, 8));
+  for (const char* ending : {"deathknockdown", "predead"}) {
+    SCOPED_TRACE(ending);
+    boss->getaicontroller()->aicontroller::changestate(ending);
+    boss->setlife(0);
+    // Within one frame's travel of the boss, on its way since before the boss went down.
+    Minion* thrown = spawn(boss->position + D3DXVECTOR3(0, 0, -0.2f));
+    controllerof(thrown)->throwtargetid = boss->getid();
+    thrown->changestate("counterthrowforwards");
+    thrown->getaicontroller()->update(frametime);
+    EXPECT_EQ(thrown->getstate(), "countercrashforwards");
+    EXPECT_EQ(boss->getstate(), ending);
+    EXPECT_FLOAT_EQ(boss->getlife(), 0);
+  }
+}
+
+TEST_F(BossController, ItGetsUpOnTheKnockDownsLastMillisecondHoursIntoTheRunAndAcrossTheClocksWrap) {
+  Minion* boss = spawnboss(D3DXVECTOR3(0, 0, 0));
+  aicontroller* controller = boss->getaicontroller();
+  // Six hours and one millisecond into the run (a reading a float cannot
+  // hold), and 200 ms before the clock wraps after 49.7 days.
+  for (int64_t reading : {int64_t{21600001}, (int64_t{1} << 32) - 200}) {
+    SCOPED_TRACE(reading);
+    ticks = reading * 10000;
+    boss->changestate("deathknockdown");
+    boss->currentmodel->getmixer()->updateAnimation(30);
+    ticks = (reading + 5999) * 10000;
+    controller->update(frametime);
+    EXPECT_EQ(boss->getstate(), "deathknockdown");
+    ticks = (reading + 6000) * 10000;
+    controller->update(frametime);
+    EXPECT_EQ(boss->getstate(), "getup");
+  }
 }

@@ -14,6 +14,7 @@
 #include "characters/combatcensus.h"
 #include "characters/minion.h"
 #include "characters/player.h"
+#include "characters/statenames.h"
 #include "platform/testing/audio.h"
 #include "scripting/scriptmanager.h"
 #include "tests/support/heardsounds.h"
@@ -79,7 +80,8 @@ TEST_F(BossPlay, TheHallsFightFromTheBossWakingToTheEndingShow) {
   std::string strike;
   ASSERT_TRUE(rununtil(
       [&] {
-        if (heroine->getlife() < 100) {
+        // Her life may also fall to the released minions' blows.
+        if (heroine->getlife() < 100 && isstatein(boss->getstate(), {"shorthit", "lighthit", "heavyhit"})) {
           struck = true;
           strike = boss->getstate();
         }
