@@ -132,7 +132,17 @@ bool start(void* given) {
 
 void stop() {
   if (context) {
-    if (device && device->makecurrent()) ImGui_ImplOpenGL3_Shutdown();
+    if (device && device->makecurrent()) {
+      ImGui_ImplOpenGL3_Shutdown();
+    } else {
+      // The window is gone (closed in a level), so no OpenGL call may be made
+      // and the backend's objects went with the context; its own record, plain
+      // data that the library allocated, is still freed.
+      ImGuiIO& io = ImGui::GetIO();
+      ImGui::MemFree(io.BackendRendererUserData);
+      io.BackendRendererUserData = nullptr;
+      io.BackendRendererName = nullptr;
+    }
     ImGui::DestroyContext(context);
   }
   context = nullptr;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,30 +59,28 @@ class Hud : public ::testing::Test {
 TEST_F(Hud, EachLayerFadesInWhileShownAndOutWhileHiddenAtItsOwnRate) {
   struct Case {
     const char* layer;
-    void (CHudManager::*show)();
-    void (CHudManager::*hide)();
-    float CHudManager::*alpha;
+    std::function<void()> show, hide;
+    const float* alpha;
     float afteronesecond;  // shown from 0; hidden from 1 it is 1 minus this
   };
   const Case cases[] = {
-      {"bars", &CHudManager::showhud, &CHudManager::hidehud, &CHudManager::barsalpha, 0.5f},
-      {"meter", &CHudManager::showrollercoaster, &CHudManager::hiderollercoaster, &CHudManager::rollercoasteralpha,
-       0.5f},
-      {"tips", &CHudManager::showtips, &CHudManager::hidetips, &CHudManager::tipsalpha, 1.0f},
-      {"pause", &CHudManager::showpause, &CHudManager::hidepause, &CHudManager::pausealpha, 1.0f},
+      {"bars", [&] { hud.showhud(); }, [&] { hud.hidehud(); }, &hud.barsalpha, 0.5f},
+      {"meter", [&] { hud.showrollercoaster(); }, [&] { hud.hiderollercoaster(); }, &hud.rollercoasteralpha, 0.5f},
+      {"tips", [&] { hud.showtips(); }, [&] { hud.hidetips(); }, &hud.tipsalpha, 1.0f},
+      {"pause", [&] { hud.showpause(); }, [&] { hud.hidepause(); }, &hud.pausealpha, 1.0f},
   };
   for (const Case& c : cases) {
     hud.load();
-    (hud.*c.show)();
+    c.show();
     run(1);
-    EXPECT_NEAR(hud.*c.alpha, c.afteronesecond, 1e-4) << c.layer;
+    EXPECT_NEAR(*c.alpha, c.afteronesecond, 1e-4) << c.layer;
     run(1);
-    EXPECT_EQ(hud.*c.alpha, 1.0f) << c.layer;
-    (hud.*c.hide)();
+    EXPECT_EQ(*c.alpha, 1.0f) << c.layer;
+    c.hide();
     run(1);
-    EXPECT_NEAR(hud.*c.alpha, 1 - c.afteronesecond, 1e-4) << c.layer;
+    EXPECT_NEAR(*c.alpha, 1 - c.afteronesecond, 1e-4) << c.layer;
     run(1);
-    EXPECT_EQ(hud.*c.alpha, 0.0f) << c.layer;
+    EXPECT_EQ(*c.alpha, 0.0f) << c.layer;
   }
   // One layer's fade leaves the others alone.
   hud.load();
