@@ -74,9 +74,13 @@ IDirect3DTexture9* readkeptdds(LPDIRECT3DDEVICE9 device, FILE* f) {
   struct stat s {};
   if (fstat(fileno(f), &s) != 0 || !S_ISREG(s.st_mode) || static_cast<size_t>(s.st_size) < total) return nullptr;
   IDirect3DTexture9* made = nullptr;
-  if (FAILED(device->CreateTexture(w, h, static_cast<UINT>(dds.sizes.size()), 0, format, D3DPOOL_MANAGED, &made,
-                                   nullptr)))
-    return nullptr;
+  {
+    // Every level is read whole below, or the texture goes again unseen.
+    TextureLevelsWrittenWhole written;
+    if (FAILED(device->CreateTexture(w, h, static_cast<UINT>(dds.sizes.size()), 0, format, D3DPOOL_MANAGED,
+                                     &made, nullptr)))
+      return nullptr;
+  }
   bool ok = std::fseek(f, static_cast<long>(dds.offset), SEEK_SET) == 0;
   for (UINT i = 0; ok && i < dds.sizes.size(); ++i) {
     D3DLOCKED_RECT locked;
