@@ -29,6 +29,19 @@ struct ImageData {
 // Each reader fills the image or returns false with a one-line reason.
 bool decodedds(const std::vector<uint8_t>& file, ImageData* image, std::string* error);
 bool decodetga(const std::vector<uint8_t>& file, ImageData* image, std::string* error);
+// Where the levels of a DDS file stored as they are kept (DXT blocks, or BGRA8
+// pixels) lie, from the file's first bytes: level 0 starts at offset and the
+// levels follow one another. False for any other DDS file, which decodedds
+// converts or refuses with its reason.
+struct DdsKeptLevels {
+  PixelFormat format = PixelFormat::BGRA8;
+  int width = 0;
+  int height = 0;
+  size_t offset = 0;
+  std::vector<size_t> sizes;  // bytes of each level, level 0 first
+};
+constexpr size_t DDS_HEADER_BYTES = 128;  // the tag and the header
+bool ddskeptlevels(const std::vector<uint8_t>& file, DdsKeptLevels* levels);
 // By extension (".dds" or ".tga", any case); the path may be a Windows path.
 bool loadimagefile(const std::string& path, ImageData* image, std::string* error);
 

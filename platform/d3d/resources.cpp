@@ -78,6 +78,13 @@ std::string Surface::label() const {
 
 // --- textures ---
 
+namespace {
+thread_local int levelswrittenwhole = 0;
+}  // namespace
+
+TextureLevelsWrittenWhole::TextureLevelsWrittenWhole() { ++levelswrittenwhole; }
+TextureLevelsWrittenWhole::~TextureLevelsWrittenWhole() { --levelswrittenwhole; }
+
 Texture::Texture(DeviceLink link, std::string label, UINT width, UINT height, UINT levelCount,
                  DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : core(std::move(link), std::move(label)), width(width), height(height), usage(usage),
@@ -94,7 +101,13 @@ Texture::Texture(DeviceLink link, std::string label, UINT width, UINT height, UI
   }
   surfaces.resize(levels.size());
   if (lockable())
-    for (Level& level : levels) level.bytes.assign(levelbytes(format, level.width, level.height), 0);
+    for (Level& level : levels) {
+      const UINT bytes = levelbytes(format, level.width, level.height);
+      if (levelswrittenwhole > 0)
+        level.bytes.resize(bytes);
+      else
+        level.bytes.assign(bytes, 0);
+    }
 }
 
 Texture::~Texture() = default;

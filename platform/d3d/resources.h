@@ -45,6 +45,34 @@ UINT levelbytes(D3DFORMAT format, UINT width, UINT height);
 UINT fullmipcount(UINT width, UINT height);
 const char* formatname(D3DFORMAT format);
 
+// An allocator whose new elements are left unset instead of zeroed, for level
+// bytes that their writer fills whole at once.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  }
+};
+
+// While one lives on this thread, new textures leave their level bytes unset:
+// their maker writes every level whole before anything reads it.
+struct TextureLevelsWrittenWhole {
+  TextureLevelsWrittenWhole();
+  ~TextureLevelsWrittenWhole();
+};
+
 class Texture;
 
 // One level of a texture. Its references are the texture's.
@@ -66,7 +94,7 @@ class Texture final : public IDirect3DTexture9 {
   struct Level {
     UINT width = 0;
     UINT height = 0;
-    std::vector<uint8_t> bytes;  // only for textures that can be locked
+    std::vector<uint8_t, UnsetAllocator<uint8_t>> bytes;  // only for textures that can be locked
     bool locked = false;
   };
 

@@ -65,14 +65,27 @@ int fullchain(int width, int height) {
   return levels;
 }
 
-}  // namespace
+// What the header says of the levels that follow it.
+struct Layout {
+  int width = 0, height = 0, levels = 0;
+  PixelFormat format = PixelFormat::BGRA8;
+  int pixelbytes = 0;                 // of stored RGB pixels; 0 for DXT
+  int channel[4] = {-1, -1, -1, -1};  // source byte of blue, green, red, alpha
+  // DXT blocks, and pixels already blue, green, red, alpha, are kept as they are.
+  bool kept() const {
+    return format != PixelFormat::BGRA8 ||
+           (pixelbytes == 4 && channel[0] == 0 && channel[1] == 1 && channel[2] == 2 && channel[3] == 3);
+  }
+  size_t stored(int w, int h) const {
+    return format == PixelFormat::BGRA8 ? static_cast<size_t>(w) * h * pixelbytes : imagelevelbytes(format, w, h);
+  }
+};
 
-bool decodedds(const std::vector<uint8_t>& file, ImageData* image, std::string* error) {
-  imagebytes::Reader in(file);
+bool readlayout(imagebytes::Reader* in, Layout* layout, std::string* error) {
   uint32_t magic;
-  if (!in.u32(&magic) || magic != kMagic) return fail(error, "DDS: the file does not start with \"DDS \"");
+  if (!in->u32(&magic) || magic != kMagic) return fail(error, "DDS: the file does not start with \"DDS \"");
   Header h;
-  if (!readheader(&in, &h)) return fail(error, "DDS: the file ends inside the header");
+  if (!readheader(in, &h)) return fail(error, "DDS: the file ends inside the header");
   if (h.size != kHeaderSize || h.pfsize != kPixelFormatSize) return fail(error, "DDS: bad header size");
   if ((h.caps2 & (kCubeMap | kVolume)) != 0) return fail(error, "DDS: cube and volume textures are not supported");
   if (h.width == 0 || h.height == 0 || h.width > imagebytes::kMaxSide || h.height > imagebytes::kMaxSide)
@@ -87,7 +100,7 @@ bool decodedds(const std::vector<uint8_t>& file, ImageData* image, std::string* 
   // The stored form: DXT blocks, or packed RGB pixels of 3 or 4 bytes.
   PixelFormat format = PixelFormat::BGRA8;
   int pixelbytes = 0;
-  int channel[4] = {-1, -1, -1, -1};  // source byte of blue, green, red, alpha
+  int* channel = layout->channel;
   if (h.pfflags & kFourCC) {
     if (h.pffourcc == fourcc('D', 'X', 'T', '1')) format = PixelFormat::DXT1;
     else if (h.pffourcc == fourcc('D', 'X', 'T', '3')) format = PixelFormat::DXT3;
@@ -106,23 +119,54 @@ bool decodedds(const std::vector<uint8_t>& file, ImageData* image, std::string* 
   } else {
     return fail(error, "DDS: unsupported pixel format");
   }
+  layout->width = width;
+  layout->height = height;
+  layout->levels = levels;
+  layout->format = format;
+  layout->pixelbytes = pixelbytes;
+  return true;
+}
+
+}  // namespace
+
+bool ddskeptlevels(const std::vector<uint8_t>& file, DdsKeptLevels* levels) {
+  imagebytes::Reader in(file);
+  Layout layout;
+  std::string ignored;
+  if (!readlayout(&in, &layout, &ignored) || !layout.kept()) return false;
+  levels->format = layout.format;
+  levels->width = layout.width;
+  levels->height = layout.height;
+  levels->offset = in.position();
+  levels->sizes.clear();
+  for (int level = 0, w = layout.width, h = layout.height; level < layout.levels; ++level) {
+    levels->sizes.push_back(layout.stored(w, h));
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+  }
+  return true;
+}
+
+bool decodedds(const std::vector<uint8_t>& file, ImageData* image, std::string* error) {
+  imagebytes::Reader in(file);
+  Layout layout;
+  if (!readlayout(&in, &layout, error)) return false;
+  const PixelFormat format = layout.format;
+  const int levels = layout.levels, pixelbytes = layout.pixelbytes;
+  const int* channel = layout.channel;
 
   ImageData out;
   out.format = format;
-  int w = width, lh = height;
+  int w = layout.width, lh = layout.height;
   for (int level = 0; level < levels; ++level) {
     ImageLevel dst;
     dst.width = w;
     dst.height = lh;
-    const size_t stored =
-        format == PixelFormat::BGRA8 ? static_cast<size_t>(w) * lh * pixelbytes : imagelevelbytes(format, w, lh);
+    const size_t stored = layout.stored(w, lh);
     const uint8_t* src;
     if (!in.take(stored, &src))
       return fail(error, "DDS: the file ends inside mip level " + std::to_string(level));
-    // DXT blocks, and pixels already blue, green, red, alpha, are kept as they are.
-    const bool askept = format != PixelFormat::BGRA8 ||
-                        (pixelbytes == 4 && channel[0] == 0 && channel[1] == 1 && channel[2] == 2 && channel[3] == 3);
-    if (askept) {
+    if (layout.kept()) {
       dst.bytes.assign(src, src + stored);
     } else {
       dst.bytes.resize(static_cast<size_t>(w) * lh * 4);

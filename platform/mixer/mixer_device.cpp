@@ -3,6 +3,7 @@
 // playback channels are given.
 #include <cstdio>
 
+#include "platform/mixer/mixer_decoded.h"
 #include "platform/mixer/mixer_state.h"
 
 namespace audio {
@@ -146,7 +147,8 @@ void destroychannel(std::unique_ptr<Channel> c) {
   // was never played.
   Mix_UnregisterAllEffects(c->mixchannel);
   givemixchannel(c->mixchannel);
-  if (c->sample == 0 && c->chunk) Mix_FreeChunk(c->chunk);
+  // Halted, the channel's chunk is no longer read by the audio thread.
+  if (c->sample == 0 && c->chunk) releasesound(c->chunk);
 }
 
 }  // namespace audio
@@ -167,6 +169,7 @@ BOOL openmixer(int device, DWORD freq) {
   Mix_Init(MIX_INIT_MP3);
   Uint16 format = 0;
   Mix_QuerySpec(&m.rate, &format, &m.outchannels);
+  keepsoundsfor(m.rate, m.outchannels);
   m.frames = 0;
   m.mixchannels = 0;
   m.freemixchannels.clear();
@@ -194,7 +197,7 @@ BOOL closemixer() {
     m.open = false;
   }
   for (auto& [handle, channel] : channels) destroychannel(std::move(channel));
-  for (auto& [handle, sample] : samples) Mix_FreeChunk(sample.chunk);
+  for (auto& [handle, sample] : samples) releasesound(sample.chunk);
   Mix_SetPostMix(nullptr, nullptr);
   Mix_CloseAudio();
   Mix_Quit();

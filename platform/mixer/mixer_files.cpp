@@ -1,8 +1,12 @@
 // Streams and samples: sound files decoded whole by SDL_mixer into chunks in the
-// output's format, and the playback channels made of them.
+// output's format (or the copy kept of an unchanged file), and the playback
+// channels made of them.
 #include <algorithm>
+#include <sys/stat.h>
+
 #include <cstdio>
 
+#include "platform/mixer/mixer_decoded.h"
 #include "platform/mixer/mixer_state.h"
 #include "platform/win32.h"
 
@@ -15,16 +19,8 @@ std::string nameof(BOOL mem, const void* file) {
   return file ? static_cast<const char*>(file) : "";
 }
 
-bool readbytes(BOOL mem, const void* file, QWORD offset, QWORD length, std::string* bytes) {
-  if (!file) return fail("no file given");
-  if (mem) {
-    if (length == 0) return fail("no length given for sound data in memory");
-    bytes->assign(static_cast<const char*>(file) + offset, static_cast<size_t>(length));
-    return true;
-  }
-  const std::string path = static_cast<const char*>(file);
-  FILE* f = win32_fopen(path, "rb");
-  if (!f) return fail("the file cannot be opened");
+// The bytes of an open file from offset: length of them, or all to the end.
+bool readfile(FILE* f, QWORD offset, QWORD length, std::string* bytes) {
   bool ok = std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
   char block[65536];
   while (ok && (length == 0 || bytes->size() < length)) {
@@ -35,7 +31,6 @@ bool readbytes(BOOL mem, const void* file, QWORD offset, QWORD length, std::stri
     if (got < want) break;
   }
   ok = ok && !std::ferror(f);
-  std::fclose(f);
   if (!ok) return fail("the file cannot be read");
   return true;
 }
@@ -52,10 +47,7 @@ Mix_Chunk* refuse(const std::string& why) {
   return nullptr;
 }
 
-Mix_Chunk* loadchunk(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags) {
-  if (!mixer().open) return refuse("the output is not open");
-  std::string bytes;
-  if (!readbytes(mem, file, offset, length, &bytes)) return nullptr;
+Mix_Chunk* decode(const std::string& bytes, DWORD flags) {
   if (bytes.empty()) return refuse("there is no sound data");
   Mix_Chunk* chunk =
       Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
@@ -69,6 +61,52 @@ Mix_Chunk* loadchunk(BOOL mem, const void* file, QWORD offset, QWORD length, DWO
   }
   if (flags & BASS_SAMPLE_8BITS) toeightbits(chunk);
   return chunk;
+}
+
+// The decoded sound of sound data in memory, held for the caller.
+Mix_Chunk* loadmemory(const void* file, QWORD offset, QWORD length, DWORD flags) {
+  if (length == 0) return refuse("no length given for sound data in memory");
+  Mix_Chunk* chunk =
+      decode(std::string(static_cast<const char*>(file) + offset, static_cast<size_t>(length)), flags);
+  if (chunk) holdsound(chunk, nullptr);
+  return chunk;
+}
+
+// The decoded sound of a file, held for the caller: the copy kept from an
+// earlier load while the file is unchanged, else decoded now.
+Mix_Chunk* loadfile(const char* file, QWORD offset, QWORD length, DWORD flags) {
+  SoundSource source;
+  source.path = win32_path(file);
+  source.offset = offset;
+  source.length = length;
+  source.eightbits = (flags & BASS_SAMPLE_8BITS) != 0;
+  FILE* f = std::fopen(source.path.c_str(), "rb");
+  if (!f) return refuse("the file cannot be opened");
+  struct stat s {};
+  const bool known = fstat(fileno(f), &s) == 0 && S_ISREG(s.st_mode);
+  if (known) {
+    source.size = static_cast<int64_t>(s.st_size);
+    source.modified = static_cast<int64_t>(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+    if (Mix_Chunk* kept = takekeptsound(source)) {
+      std::fclose(f);
+      return kept;
+    }
+  }
+  std::string bytes;
+  const bool read = readfile(f, offset, length, &bytes);
+  std::fclose(f);
+  if (!read) return nullptr;
+  Mix_Chunk* chunk = decode(bytes, flags);
+  // Only a regular file's size and time tell that it is unchanged.
+  if (chunk) holdsound(chunk, known ? &source : nullptr);
+  return chunk;
+}
+
+Mix_Chunk* loadchunk(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags) {
+  if (!mixer().open) return refuse("the output is not open");
+  if (!file) return refuse("no file given");
+  if (mem) return loadmemory(file, offset, length, flags);
+  return loadfile(static_cast<const char*>(file), offset, length, flags);
 }
 
 // A playback channel of a chunk, on an SDL_mixer channel of its own.
@@ -200,7 +238,8 @@ BOOL freesample(HSAMPLE handle) {
     }
   }
   for (auto& c : channels) destroychannel(std::move(c));
-  Mix_FreeChunk(sample.chunk);
+  // Every channel of it is halted: the audio thread no longer reads the chunk.
+  releasesound(sample.chunk);
   succeed();
   return TRUE;
 }

@@ -98,8 +98,8 @@ void givemixchannel(int mixchannel);
 // Main thread, lock not held: ends any SDL_mixer playback of the channel and
 // plays it from the top on its SDL_mixer channel.
 void startplayback(Channel* channel);
-// Main thread, lock not held: ends the channel's playback and deletes it. The
-// chunk goes too when the channel owns it (a stream).
+// Main thread, lock not held: ends the channel's playback and deletes it. A
+// stream's hold on its chunk goes too.
 void destroychannel(std::unique_ptr<Channel> channel);
 
 }  // namespace audio

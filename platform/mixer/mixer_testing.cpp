@@ -1,6 +1,7 @@
 // The record of calls and the reads of the mixer's state that tests use.
 #include <atomic>
 
+#include "platform/mixer/mixer_decoded.h"
 #include "platform/mixer/mixer_state.h"
 
 namespace {
@@ -84,3 +85,19 @@ std::string testing_audiodriver() {
 }
 
 int testing_audiorate() { return audio::mixer().rate; }
+
+std::vector<int16_t> testing_audiosound(DWORD handle) {
+  std::lock_guard<std::mutex> guard(audio::mixer().lock);
+  const Mix_Chunk* chunk = nullptr;
+  auto sample = audio::mixer().samples.find(handle);
+  if (sample != audio::mixer().samples.end()) chunk = sample->second.chunk;
+  const audio::Channel* c = audio::findchannel(handle);
+  if (c && c->sample == 0) chunk = c->chunk;
+  if (!chunk) return {};
+  const int16_t* values = reinterpret_cast<const int16_t*>(chunk->abuf);
+  return std::vector<int16_t>(values, values + chunk->alen / sizeof(int16_t));
+}
+
+size_t testing_audiodecodedbytes() { return audio::decodedbytes(); }
+
+size_t testing_audiopeakheldbytes() { return audio::peakheldbytes(); }

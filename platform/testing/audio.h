@@ -46,3 +46,11 @@ size_t testing_audiohandles();
 std::string testing_audiodriver();
 // Output rate in frames per second, 0 when closed.
 int testing_audiorate();
+
+// The decoded sound a stream or sample plays (interleaved 16-bit frames in the
+// output's format); empty for any other handle.
+std::vector<int16_t> testing_audiosound(DWORD handle);
+// Bytes of decoded sound in memory, those held by streams and samples and the
+// copies kept of files let go; and the most that streams and samples held at once.
+size_t testing_audiodecodedbytes();
+size_t testing_audiopeakheldbytes();

@@ -153,3 +153,63 @@ TEST_F(DrawingTest, CompressedTexturesKeepTheirFormat) {
     texture->Release();
   }
 }
+
+// Files whose levels are stored as the texture keeps them are read straight into
+// it: every level holds what the whole-file reader decodes, and a short file
+// still fails.
+TEST_F(DrawingTest, DdsLevelsStoredAsKeptLoadAsTheReaderDecodesThem) {
+  auto chain = [](PixelFormat format, int width, int height, int levels) {
+    ImageData image;
+    image.format = format;
+    for (int i = 0, w = width, h = height; i < levels; ++i, w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+      ImageLevel level;
+      level.width = w;
+      level.height = h;
+      level.bytes.resize(imagelevelbytes(format, w, h));
+      for (size_t b = 0; b < level.bytes.size(); ++b) level.bytes[b] = static_cast<uint8_t>(b * 7 + 40 * i + 1);
+      image.levels.push_back(level);
+    }
+    return encodedds(image);
+  };
+  std::vector<uint8_t> trailing = chain(PixelFormat::BGRA8, 8, 4, 4);
+  trailing.insert(trailing.end(), 100, 0xEE);
+  const std::vector<uint8_t> full = chain(PixelFormat::BGRA8, 8, 4, 4);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"whole chain", full, true},
+      {"bytes after the last level", trailing, true},
+      {"DXT1, two levels", chain(PixelFormat::DXT1, 8, 8, 2), true},
+      {"DXT5, whole chain", chain(PixelFormat::DXT5, 16, 8, 5), true},
+      {"short by a byte", std::vector<uint8_t>(full.begin(), full.end() - 1), false},
+      {"header only", std::vector<uint8_t>(full.begin(), full.begin() + DDS_HEADER_BYTES), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = writefile("kept.dds", c.bytes);
+    IDirect3DTexture9* texture = nullptr;
+    ImageData decoded;
+    std::string error;
+    if (!c.loads) {
+      EXPECT_FALSE(decodedds(c.bytes, &decoded, &error));
+      EXPECT_EQ(D3DXCreateTextureFromFileA(device, path.c_str(), &texture), D3DXERR_INVALIDDATA);
+      EXPECT_EQ(texture, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(decodedds(c.bytes, &decoded, &error)) << error;
+    ASSERT_EQ(D3DXCreateTextureFromFileA(device, path.c_str(), &texture), D3D_OK);
+    ASSERT_EQ(texture->GetLevelCount(), decoded.levels.size());
+    for (UINT i = 0; i < decoded.levels.size(); ++i) {
+      D3DLOCKED_RECT locked;
+      ASSERT_EQ(texture->LockRect(i, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+      const uint8_t* bits = static_cast<const uint8_t*>(locked.pBits);
+      EXPECT_EQ(std::vector<uint8_t>(bits, bits + decoded.levels[i].bytes.size()), decoded.levels[i].bytes)
+          << "level " << i;
+      texture->UnlockRect(i);
+    }
+    texture->Release();
+  }
+}
