@@ -23,6 +23,7 @@
 #include "mechanisms/aic_mechanism.h"
 #include "render/hudmanager.h"
 #include "scripting/console.h"
+#include "scripting/scriptfunctions.h"
 #include "scripting/scriptmanager.h"
 #include "tests/support/playtest.h"
 #include "world/controllableobject.h"
@@ -290,6 +291,11 @@ TEST_F(MechanismsPlay, LevelFoursRotatingPlatformCarriesHerRoundAndTheVapourHurt
   const D3DXVECTOR3 turned = to - from;
   EXPECT_GT(D3DXVec3Length(&turned), 1.0f);
 
+  // Only the vapour may hurt her here: the level's minions, who would come
+  // for her, are gone first.
+  scriptfunctions::explodeallminions();
+  play.run(120);
+  ASSERT_TRUE(play.world().minions.empty());
   ControllableObject* vapour = controllable("l4_vapor");
   placeat(D3DXVECTOR3(0, 0, 23));
   int hurtblowing = 0, hurtresting = 0, restingframes = 0;
