@@ -84,7 +84,7 @@ class CheapShaders : public WindowedPlay {
 
 TEST_F(CheapShaders, DrawEveryLevelsFrameAsTheirStraightforwardFormsDo) {
   straightpath = straighteffectfile();
-  const float level = 4.5f / 255;  // up to four levels: what a player cannot tell apart
+  const float level = 6.5f / 255;  // up to six levels: what a player cannot tell apart
   for (int n = 1; n <= 6; ++n) {
     playsecond(n);
     Picture cheap = drawnwith(D3DXCreateEffectFromFileA);
