@@ -74,6 +74,20 @@ int main(int argc, char** argv) {
   write(out / "lights/level1.xml", lights);
   write(out / "lights/cut.xml", lights.substr(0, lights.size() / 2));
   write(out / "lights/badnumber.xml", "<lights><light name=\"a\" min_radius=\"seven\" color1=\"1 x 0\"/></lights>");
+  // The particle definitions: the first three models of the sample file, whole
+  // and cut, and a "particle" before any model.
+  const std::string particles = readfile(data / "particles.xml");
+  size_t third = 0;
+  for (int i = 0; i < 3 && third != std::string::npos; ++i) third = particles.find("</ps_model>", third + 1);
+  const std::string few = particles.substr(0, third == std::string::npos ? particles.size() : third + 11) +
+                          "\r\n</particles>";
+  write(out / "particles/three.xml", few);
+  write(out / "particles/cut.xml", few.substr(0, few.size() / 2));
+  write(out / "particles/orphan.xml", "<particles><particle life_time=\"2\"/><ps_model type=\"a\"/></particles>");
+  const std::string weapons = readfile(data / "common/weapons/weapons.xml");
+  write(out / "weapons/weapons.xml", weapons);
+  write(out / "weapons/cut.xml", weapons.substr(0, weapons.size() / 2));
+  write(out / "weapons/straymat.xml", "<weapons><mat diffuse=\"x\"/><weapon name=\"w\" world=\"1,5 0\"/></weapons>");
   const std::string show = readfile(data / "slideshows/intro.xml");
   write(out / "slideshow/intro.xml", show);
   write(out / "slideshow/cut.xml", show.substr(0, show.size() / 2));
