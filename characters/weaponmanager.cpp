@@ -9,21 +9,14 @@
 #include "cameras/cameramanager.h"
 #include "core/debugprint.h"
 #include "render/meshmanager.h"
-#include "render/texturemanager.h"
 #include "world/gameobj.h"
 #include "world/gameworld.h"
+#include "world/materialreader.h"
 #include "world/physicsconversions.h"
 
 namespace {
 
 const char* const weaponsfile = ".\\data\\common\\weapons\\weapons.xml";
-
-IDirect3DTexture9* texture(const std::string& name) { return CTextureManager::getinstance().gettexture(name); }
-
-// A texture under the folder prefix, only when the name is not empty.
-IDirect3DTexture9* optionaltexture(const std::string& prefix, const std::string& name) {
-  return name.empty() ? nullptr : texture(prefix + name);
-}
 
 }  // namespace
 
@@ -108,20 +101,7 @@ void CWeaponManager::onmat(const CXMLAttributes& a) {
     report("'mat' before any 'weapon' is ignored (line " + std::to_string(line()) + ")");
     return;
   }
-  TMaterial m;
-  m.diffuse = texture(a.getstring("diffuse", ""));
-  m.lightmap = optionaltexture("lightingmaps\\", a.getstring("lightmap", ""));
-  m.normal = optionaltexture("normalmaps\\", a.getstring("normalmap", ""));
-  m.specular = optionaltexture("specularmaps\\", a.getstring("specmap", ""));
-  m.mix = a.getbool("mix", false);
-  if (m.mix) {
-    // The material record holds one specular layer: specmap2 and specmap3 have no place in it.
-    m.diffuse2 = texture(a.getstring("diffuse2", ""));
-    m.diffuse3 = texture(a.getstring("diffuse3", ""));
-    m.normal2 = texture("normalmaps\\" + a.getstring("normalmap2", ""));
-    m.normal3 = texture("normalmaps\\" + a.getstring("normalmap3", ""));
-  }
-  current->getmesh()->addmaterial(m);
+  current->getmesh()->addmaterial(readmaterial(a));
 }
 
 void CWeaponManager::release(TGameObj* weapon) {

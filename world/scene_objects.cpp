@@ -6,11 +6,11 @@
 
 #include "render/meshmanager.h"
 #include "render/staticmesh.h"
-#include "render/texturemanager.h"
 #include "scripting/scriptmanager.h"
 #include "world/boundingradius.h"
 #include "world/gameobj.h"
 #include "world/gameworld.h"
+#include "world/materialreader.h"
 #include "world/physicsconversions.h"
 #include "world/scenemanager.h"
 
@@ -40,8 +40,6 @@ void setglow(TGameObj& object, const std::string& word) {
   for (const auto& g : glowwords)
     if (word == g.first) object.glowkind = g.second;
 }
-
-IDirect3DTexture9* texture(const std::string& name) { return CTextureManager::getinstance().gettexture(name); }
 
 }  // namespace
 
@@ -117,22 +115,7 @@ void CSceneManager::onmat(const CXMLAttributes& a) {
     report("'mat' outside an object is ignored");
     return;
   }
-  TMaterial m;
-  m.diffuse = texture(a.getstring("diffuse", ""));
-  const std::string lightmap = a.getstring("lightmap", "");
-  if (!lightmap.empty()) m.lightmap = texture("lightingmaps\\" + lightmap);
-  const std::string normalmap = a.getstring("normalmap", "");
-  if (!normalmap.empty()) m.normal = texture("normalmaps\\" + normalmap);
-  const std::string specmap = a.getstring("specmap", "");
-  if (!specmap.empty()) m.specular = texture("specularmaps\\" + specmap);
-  m.mix = a.getbool("mix", false);
-  if (m.mix) {
-    m.diffuse2 = texture(a.getstring("diffuse2", ""));
-    m.diffuse3 = texture(a.getstring("diffuse3", ""));
-    m.normal2 = texture("normalmaps\\" + a.getstring("normalmap2", ""));
-    m.normal3 = texture("normalmaps\\" + a.getstring("normalmap3", ""));
-  }
-  currentobject->getmesh()->addmaterial(m);
+  currentobject->getmesh()->addmaterial(readmaterial(a));
 }
 
 btCollisionShape* CSceneManager::makeboundingshape(const std::string& type, const D3DXVECTOR3& size,

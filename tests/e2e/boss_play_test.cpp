@@ -34,13 +34,6 @@ class BossPlay : public ::testing::Test {
     boss = play.world().minions.front();
     ASSERT_TRUE(boss->boss);
   }
-  bool rununtil(const std::function<bool()>& condition, long limit) {
-    for (long i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      play.run(1);
-    }
-    return condition();
-  }
   void placeat(const D3DXVECTOR3& feet) { heroine->syncbody(feet + D3DXVECTOR3(0, 0.85f, 0), 0, false, false); }
   Minion* statueof(const std::string& spawn) const {
     for (TSpawnPoint* point : play.world().spawnpoints)
@@ -70,15 +63,15 @@ TEST_F(BossPlay, TheHallsFightFromTheBossWakingToTheEndingShow) {
 
   // Into the hall: the boss wakes and the dispensers let their statues go.
   placeat(D3DXVECTOR3(0, 12, 34));
-  ASSERT_TRUE(rununtil([&] { return boss->getstate() != "disabled"; }, 30));
+  ASSERT_TRUE(play.runwhilenot([&] { return boss->getstate() != "disabled"; }, 30));
   EXPECT_GE(CCombatCensus::getinstance().activebossid(), 0);
-  ASSERT_TRUE(rununtil([&] { return statue->getstate() != "statue"; }, 300));
+  ASSERT_TRUE(play.runwhilenot([&] { return statue->getstate() != "statue"; }, 300));
   EXPECT_NEAR(statue->position.y, 12, 0.05f);
 
   // It comes for her and strikes her; she stands her ground.
   bool struck = false;
   std::string strike;
-  ASSERT_TRUE(rununtil(
+  ASSERT_TRUE(play.runwhilenot(
       [&] {
         // Her life may also fall to the released minions' blows.
         if (heroine->getlife() < 100 && isstatein(boss->getstate(), {"shorthit", "lighthit", "heavyhit"})) {
@@ -106,10 +99,10 @@ TEST_F(BossPlay, TheHallsFightFromTheBossWakingToTheEndingShow) {
   // Three countered minions thrown into it bring it down.
   heroine->setspecial(0);
   for (int crash = 0; crash < 3; ++crash) {
-    ASSERT_TRUE(rununtil([&] { return boss->getstate() != "crash"; }, 600));
+    ASSERT_TRUE(play.runwhilenot([&] { return boss->getstate() != "crash"; }, 600));
     boss->changestate("crash");
   }
-  ASSERT_TRUE(rununtil([&] { return boss->getstate() == "deathknockdown"; }, 5));
+  ASSERT_TRUE(play.runwhilenot([&] { return boss->getstate() == "deathknockdown"; }, 5));
   EXPECT_FLOAT_EQ(boss->getlife(), 0);
 
   // Her upward blow ends it: its minions die with it and its kill counts once.
@@ -120,7 +113,7 @@ TEST_F(BossPlay, TheHallsFightFromTheBossWakingToTheEndingShow) {
   EXPECT_EQ(CameraManager::getinstance().getcurrentcamera(),
             static_cast<GameCamera*>(CameraManager::getinstance().getfreecamera()));
   std::vector<Minion*> left;
-  ASSERT_TRUE(rununtil(
+  ASSERT_TRUE(play.runwhilenot(
       [&] {
         const auto& minions = play.world().minions;
         return std::find(minions.begin(), minions.end(), boss) == minions.end();

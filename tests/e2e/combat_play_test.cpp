@@ -49,10 +49,6 @@ class CombatPlay : public ::testing::Test {
     combatparams = savedparams;
   }
 
-  bool rununtil(const std::function<bool()>& condition, long limit) {
-    for (long i = 0; i < limit && !condition(); ++i) play.run(1);
-    return condition();
-  }
   Minion* minion(int index) const { return play.world().minions.at(static_cast<size_t>(index)); }
   bool present(const Minion* m) const {
     const auto& list = play.world().minions;
@@ -94,7 +90,7 @@ class CombatPlay : public ::testing::Test {
   void counterwindup(Minion* m) {
     m->changestate("prepareshorthit");
     play.script.press(ACTION_COUNTER, play.frame());
-    ASSERT_TRUE(rununtil([&] { return m->getstate().rfind("recievecounter", 0) == 0; }, 30))
+    ASSERT_TRUE(play.runwhilenot([&] { return m->getstate().rfind("recievecounter", 0) == 0; }, 30))
         << m->getstate() << " / " << heroine->getstate();
   }
 
@@ -118,7 +114,7 @@ TEST_F(CombatPlay, HerChainKillsAMinionThatVanishesASecondLaterAndCountsTowardsT
   EXPECT_TRUE(went(states, "recievesecondhit")) << joined(states);
   EXPECT_TRUE(went(states, "deathknockdown")) << joined(states);
   const uint32_t died = play.now();
-  ASSERT_TRUE(rununtil([&] { return !present(target); }, 120));
+  ASSERT_TRUE(play.runwhilenot([&] { return !present(target); }, 120));
   const uint32_t vanished = play.now() - died;
   EXPECT_GE(vanished, 1000u);
   EXPECT_LE(vanished, 1050u);
@@ -134,11 +130,11 @@ TEST_F(CombatPlay, TheMinionsShortLightAndHeavyStrikesTakeSixEightAndTen) {
       {"prepareshorthit", 6}, {"preparelighthit", 8}, {"prepareheavyhit", 10}};
   for (const auto& [prepare, damage] : strikes) {
     SCOPED_TRACE(prepare);
-    ASSERT_TRUE(rununtil([&] { return heroine->getstate() == "combatidle" || heroine->getstate() == "idle"; }, 120));
+    ASSERT_TRUE(play.runwhilenot([&] { return heroine->getstate() == "combatidle" || heroine->getstate() == "idle"; }, 120));
     heroine->setlife(100);
     striker->setposition(D3DXVECTOR3(2, 0, 3.3f), 3.14159265f, false, false);
     striker->changestate(prepare);
-    ASSERT_TRUE(rununtil([&] { return heroine->getlife() < 100; }, 90)) << striker->getstate();
+    ASSERT_TRUE(play.runwhilenot([&] { return heroine->getlife() < 100; }, 90)) << striker->getstate();
     EXPECT_FLOAT_EQ(heroine->getlife(), 100 - damage);
   }
 }
@@ -154,7 +150,7 @@ TEST_F(CombatPlay, ACounterDuringAWindUpSendsTheMinionFlyingUntilItLandsAndGetsU
   EXPECT_TRUE(std::any_of(states.begin(), states.end(), iscounterflystate)) << joined(states);
   EXPECT_TRUE(went(states, "counterfallforwards") || went(states, "counterfallbackwards")) << joined(states);
   EXPECT_TRUE(countered->bodyinphysics());
-  ASSERT_TRUE(rununtil([&] { return countered->getstate() != "getup"; }, 120));
+  ASSERT_TRUE(play.runwhilenot([&] { return countered->getstate() != "getup"; }, 120));
   EXPECT_NE(countered->getstate(), "dead");
 }
 
@@ -162,8 +158,8 @@ TEST_F(CombatPlay, ASecondCounterThrowsAMinionIntoTheFlyerAndBothCrash) {
   combatparams.maxattackants = 0;
   Minion* flyer = bringin(0, D3DXVECTOR3(2, 0, 3.3f), "combatidle");
   counterwindup(flyer);
-  ASSERT_TRUE(rununtil([&] { return iscounterflystate(flyer->getstate()); }, 120)) << flyer->getstate();
-  ASSERT_TRUE(rununtil([&] { return heroine->getstate() == "combatidle"; }, 120)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return iscounterflystate(flyer->getstate()); }, 120)) << flyer->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->getstate() == "combatidle"; }, 120)) << heroine->getstate();
   Minion* thrown = bringin(1, D3DXVECTOR3(2.5f, 0, 3.3f), "combatidle");
   counterwindup(thrown);
   const std::vector<std::string> states =
@@ -171,7 +167,7 @@ TEST_F(CombatPlay, ASecondCounterThrowsAMinionIntoTheFlyerAndBothCrash) {
   EXPECT_TRUE(went(states, "counterthrowforwards") || went(states, "counterthrowbackwards")) << joined(states);
   ASSERT_EQ(thrown->getstate().rfind("countercrash", 0), 0u) << joined(states);
   EXPECT_EQ(flyer->getstate().rfind("countercrash", 0), 0u) << flyer->getstate();
-  ASSERT_TRUE(rununtil([&] { return thrown->getstate() == "dead" && flyer->getstate() == "dead"; }, 180));
+  ASSERT_TRUE(play.runwhilenot([&] { return thrown->getstate() == "dead" && flyer->getstate() == "dead"; }, 180));
 }
 
 TEST_F(CombatPlay, TheUpwardAttackLiftsTheMinionsWithinFiveOfHer) {
@@ -181,10 +177,10 @@ TEST_F(CombatPlay, TheUpwardAttackLiftsTheMinionsWithinFiveOfHer) {
   far->setposition(far->position, 0, false, false);
   for (Minion* m : {near[0], near[1], far}) static_cast<aic_minion*>(m->getaicontroller())->noticed = false;
   play.script.press(ACTION_BURY, play.frame());
-  ASSERT_TRUE(rununtil([&] { return heroine->getstate() == "idleburied"; }, 120)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->getstate() == "idleburied"; }, 120)) << heroine->getstate();
   play.script.press(ACTION_ATTACK, play.frame());
-  ASSERT_TRUE(rununtil([&] { return heroine->getstate() == "upwardattackmid"; }, 120)) << heroine->getstate();
-  ASSERT_TRUE(rununtil([&] { return heroine->getstate() == "upwardattackout"; }, 120)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->getstate() == "upwardattackmid"; }, 120)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->getstate() == "upwardattackout"; }, 120)) << heroine->getstate();
   for (Minion* m : near) {
     EXPECT_EQ(m->lasthit, "upward");
     EXPECT_FLOAT_EQ(m->getlife(), 70);
@@ -198,14 +194,14 @@ TEST_F(CombatPlay, MinionBlowsKillHerTheEnemiesCelebrateAndSheRevivesAtTheCheckp
   Minion* killer = bringin(1, D3DXVECTOR3(2, 0, 3.3f), "combatidle");
   heroine->setlife(6);
   killer->changestate("prepareshorthit");
-  ASSERT_TRUE(rununtil([&] { return heroine->getstate() == "dead"; }, 90)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->getstate() == "dead"; }, 90)) << heroine->getstate();
   const uint32_t died = play.now();
   EXPECT_EQ(CameraManager::getinstance().getcurrentid(), CAMERA_DEAD);
   EXPECT_EQ(killer->getstate(), "celebratevictory");
-  ASSERT_TRUE(rununtil([&] { return screenluminositytarget == -1; }, 200));
+  ASSERT_TRUE(play.runwhilenot([&] { return screenluminositytarget == -1; }, 200));
   EXPECT_GE(play.now() - died, 2000u);
   EXPECT_LE(play.now() - died, 2050u);
-  ASSERT_TRUE(rununtil([&] { return heroine->getstate() != "dead"; }, 120));
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->getstate() != "dead"; }, 120));
   EXPECT_GE(play.now() - died, 3000u);
   EXPECT_EQ(heroine->getstate(), "idle");
   EXPECT_FLOAT_EQ(heroine->getlife(), play.world().savegame.getlife());

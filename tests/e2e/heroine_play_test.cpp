@@ -24,13 +24,6 @@ class HeroineYardPlay : public ::testing::Test {
     play.run(30);
   }
   // Frames until the condition holds, at most limit; false when it never did.
-  bool rununtil(const std::function<bool()>& condition, long limit) {
-    for (long i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      play.run(1);
-    }
-    return condition();
-  }
   bool instate(std::initializer_list<const char*> states) {
     for (const char* state : states)
       if (heroine->getstate() == state) return true;
@@ -45,7 +38,7 @@ class HeroineYardPlay : public ::testing::Test {
   void bury() {
     long f = play.frame();
     play.script.hold(ACTION_BURY, f, f + 2);
-    ASSERT_TRUE(rununtil([&] { return instate({"idleburied"}); }, 120)) << heroine->getstate();
+    ASSERT_TRUE(play.runwhilenot([&] { return instate({"idleburied"}); }, 120)) << heroine->getstate();
   }
   // The highest she rises before she stands again.
   float peakuntilstanding(long limit) {
@@ -77,7 +70,7 @@ TEST_F(HeroineYardPlay, WalksAlongTheCameraThenJumpsAndDoubleJumps) {
   EXPECT_GT(D3DXVec3Length(&moved), 4.0f);
   D3DXVec3Normalize(&moved, &moved);
   EXPECT_GT(D3DXVec3Dot(&moved, &forward), 0.95f);
-  ASSERT_TRUE(rununtil([&] { return standing(); }, 30));
+  ASSERT_TRUE(play.runwhilenot([&] { return standing(); }, 30));
 
   // A jump rises about 2.4 and lands her back on the floor.
   play.script.press(ACTION_JUMP, play.frame());
@@ -105,10 +98,10 @@ TEST_F(HeroineYardPlay, FallsOffTheLedgeAndLands) {
   long f = play.frame();
   play.script.hold(ACTION_FORWARD, f, f + 90);
   // Half a second after her last step on the ledge.
-  ASSERT_TRUE(rununtil([&] { return heroine->getstate() == "falling"; }, 90));
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->getstate() == "falling"; }, 90));
   EXPECT_LT(heroine->position.y, 2);
   EXPECT_GT(heroine->position.y, 0.1f);
-  ASSERT_TRUE(rununtil([&] { return heroine->getstate() == "landingv"; }, 60)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->getstate() == "landingv"; }, 60)) << heroine->getstate();
   play.run(100);
   EXPECT_NEAR(heroine->position.y, 0, 0.05f);
 }
@@ -128,7 +121,7 @@ TEST_F(HeroineYardPlay, BuriesMovesAndUnburiesWhereSheWent) {
   EXPECT_GE(controller->trail.size(), 4u);
 
   play.script.press(ACTION_JUMP, play.frame() + 1);
-  ASSERT_TRUE(rununtil([&] { return standing(); }, 120)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return standing(); }, 120)) << heroine->getstate();
   play.run(5);  // her walking body settles onto the floor
   EXPECT_TRUE(heroine->walking);
   EXPECT_TRUE(controller->trail.empty());
@@ -143,7 +136,7 @@ TEST_F(HeroineYardPlay, MovesUndergroundOntoTheWallAndBacktracksToTheFloor) {
   bury();
   long f = play.frame();
   play.script.hold(ACTION_FORWARD, f, f + 120);
-  ASSERT_TRUE(rununtil([&] { return heroine->up.z < -0.99f && heroine->position.y > 0.3f; }, 120));
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->up.z < -0.99f && heroine->position.y > 0.3f; }, 120));
   EXPECT_NEAR(heroine->position.z, 15, 0.01f);
   ASSERT_NE(controller->ground, nullptr);
   EXPECT_NEAR(controller->ground->worldnormal.z, -1, 1e-4);
@@ -156,22 +149,22 @@ TEST_F(HeroineYardPlay, MovesUndergroundOntoTheWallAndBacktracksToTheFloor) {
   play.script.clear();
   f = play.frame();
   play.script.hold(ACTION_BACKTRACK, f + 1, f + 200);
-  ASSERT_TRUE(rununtil([&] { return heroine->up.y > 0.99f && heroine->position.z < 14.8f; }, 200));
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->up.y > 0.99f && heroine->position.z < 14.8f; }, 200));
   EXPECT_EQ(heroine->getstate(), "backtrack");
   EXPECT_LT(controller->trail.size(), crumbs);
   EXPECT_NEAR(heroine->position.y, 0, 0.01f);
   play.script.clear();
   play.script.press(ACTION_JUMP, play.frame() + 1);
-  ASSERT_TRUE(rununtil([&] { return standing(); }, 120)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return standing(); }, 120)) << heroine->getstate();
 }
 
 TEST_F(HeroineYardPlay, TeleportsFromOnePadToItsPartner) {
   placeat(D3DXVECTOR3(-10, 0.1f, -10));
   ASSERT_TRUE(standing()) << heroine->getstate();
   play.script.press(ACTION_BURY, play.frame());
-  ASSERT_TRUE(rununtil([&] { return heroine->getstate() == "teleporting"; }, 120)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->getstate() == "teleporting"; }, 120)) << heroine->getstate();
   EXPECT_FALSE(heroine->visible);
-  ASSERT_TRUE(rununtil([&] { return standing(); }, 200)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return standing(); }, 200)) << heroine->getstate();
   EXPECT_TRUE(heroine->visible);
   // On the partner pad, but for the step her animation out of the ground takes.
   EXPECT_NEAR(heroine->position.x, 10, 0.5f);

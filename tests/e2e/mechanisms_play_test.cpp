@@ -71,10 +71,6 @@ class MechanismsPlay : public ::testing::Test {
   void placeat(const D3DXVECTOR3& feet, float yaw = 0) {
     heroine->syncbody(feet + D3DXVECTOR3(0, 0.85f, 0), yaw, false, false);
   }
-  bool rununtil(const std::function<bool()> condition, long limit) {
-    for (long i = 0; i < limit && !condition(); ++i) play.run(1);
-    return condition();
-  }
   ControllableObject* controllable(const std::string& name) { return scripts.getcontroller(name); }
   static TGameObj* sceneobject(const std::string& name) {
     auto& objects = CSceneManager::getinstance().objects;
@@ -83,7 +79,7 @@ class MechanismsPlay : public ::testing::Test {
   }
   // Her first middle kick at the lever from just in front of it.
   void kick(const std::string& lever) {
-    ASSERT_TRUE(rununtil([&] { return controllable(lever)->getstate() == "idle"; }, 600));
+    ASSERT_TRUE(play.runwhilenot([&] { return controllable(lever)->getstate() == "idle"; }, 600));
     placeat(controllable(lever)->position + D3DXVECTOR3(0, 0, -1.2f), 0);
     play.run(5);
     heroine->getplayercontroller()->changestate("attackmid");
@@ -146,7 +142,7 @@ TEST_F(MechanismsPlay, LevelFivesWorkshopAndItsCartStartWhenSheWalksIn) {
   const D3DXVECTOR3 gearfront = gear->front;
   const D3DXVECTOR3 lampat = lamp->position;
   placeat(D3DXVECTOR3(0, 0, 5));
-  ASSERT_TRUE(rununtil([&] { return gear->getstate() == "spinningleft"; }, 10));
+  ASSERT_TRUE(play.runwhilenot([&] { return gear->getstate() == "spinningleft"; }, 10));
   play.run(60);
   const D3DXVECTOR3 turned = gear->front - gearfront;
   EXPECT_GT(D3DXVec3Length(&turned), 0.5f);
@@ -159,7 +155,7 @@ TEST_F(MechanismsPlay, LevelFivesWorkshopAndItsCartStartWhenSheWalksIn) {
   // 1.5 s there, then on.
   ControllableObject* cart = controllable("l5_cart");
   ASSERT_NE(cart, nullptr);
-  ASSERT_TRUE(rununtil([&] { return std::fabs(cart->position.x) < 0.1f && cart->getstate() == "nextwpt"; }, 600))
+  ASSERT_TRUE(play.runwhilenot([&] { return std::fabs(cart->position.x) < 0.1f && cart->getstate() == "nextwpt"; }, 600))
       << cart->position.x << " " << cart->getstate();
   const float waitedat = cart->position.x;
   play.run(80);
@@ -173,7 +169,7 @@ TEST_F(MechanismsPlay, LevelFoursBladesSweepTheirPathsAndCutHer) {
   ControllableObject* blade = controllable("l4_blade1");
   const D3DXVECTOR3 bladeat = blade->position;
   placeat(D3DXVECTOR3(0, 0, 26));
-  ASSERT_TRUE(rununtil([&] { return blade->getstate() == "start"; }, 10));
+  ASSERT_TRUE(play.runwhilenot([&] { return blade->getstate() == "start"; }, 10));
   play.hud().tipsshown = false;
   play.run(30);
   EXPECT_GT(blade->position.x, bladeat.x + 1);
@@ -181,7 +177,7 @@ TEST_F(MechanismsPlay, LevelFoursBladesSweepTheirPathsAndCutHer) {
   // In the blade's way: it reaches her and her life drops.
   const float life = heroine->getlife();
   placeat(D3DXVECTOR3(blade->position.x + 3, 0, 32));
-  EXPECT_TRUE(rununtil([&] { return heroine->getlife() < life; }, 240)) << blade->position.x;
+  EXPECT_TRUE(play.runwhilenot([&] { return heroine->getlife() < life; }, 240)) << blade->position.x;
 }
 
 TEST_F(MechanismsPlay, LevelOnesLeverTurnsAtHerKickAndRunsItsFunction) {
@@ -209,7 +205,7 @@ TEST_F(MechanismsPlay, LevelOnesLeverOpensTheDoorByItsTravelAndASecondKickShutsI
   ControllableObject* door = controllable("l1_door");
   kick("l1_lever");
   EXPECT_EQ(door->getstate(), "open");
-  ASSERT_TRUE(rununtil([&] { return door->getstate() == "idleopened"; }, 600));
+  ASSERT_TRUE(play.runwhilenot([&] { return door->getstate() == "idleopened"; }, 600));
   EXPECT_NEAR(gate->position.y - closedat, 5.2f, 1e-4f);
   // Its body went up with it: the doorway is free.
   EXPECT_NEAR(gate->getbody()->getWorldTransform().getOrigin().y(), gate->position.y, 1e-4f);
@@ -224,7 +220,7 @@ TEST_F(MechanismsPlay, LevelOnesLeverOpensTheDoorByItsTravelAndASecondKickShutsI
   kick("l1_lever");
   EXPECT_EQ(door->getstate(), "close");
   CameraManager::getinstance().shakeon = false;
-  ASSERT_TRUE(rununtil([&] { return door->getstate() == "endclosed"; }, 600));
+  ASSERT_TRUE(play.runwhilenot([&] { return door->getstate() == "endclosed"; }, 600));
   EXPECT_TRUE(CameraManager::getinstance().shakeon);
   EXPECT_NEAR(gate->position.y, closedat, 1e-4f);
 }
@@ -233,14 +229,14 @@ TEST_F(MechanismsPlay, LevelThreesHatchDropsHerIntoTheCellarAndTheLiftTakesHerUp
   enter(3);
   ControllableObject* hatch = controllable("l3_hatch");
   placeat(D3DXVECTOR3(-6, 0, 4));
-  ASSERT_TRUE(rununtil([&] { return hatch->getstate() == "open"; }, 10));
-  EXPECT_TRUE(rununtil([&] { return heroine->position.y < -1.5f; }, 600)) << heroine->position.y;
+  ASSERT_TRUE(play.runwhilenot([&] { return hatch->getstate() == "open"; }, 10));
+  EXPECT_TRUE(play.runwhilenot([&] { return heroine->position.y < -1.5f; }, 600)) << heroine->position.y;
 
   ControllableObject* lift = controllable("l3_elevator");
   const float liftat = lift->position.y;
   placeat(D3DXVECTOR3(0, 0, 22));
-  ASSERT_TRUE(rununtil([&] { return lift->getstate() == "up"; }, 30));
-  ASSERT_TRUE(rununtil([&] { return lift->getstate() == "idleup"; }, 900));
+  ASSERT_TRUE(play.runwhilenot([&] { return lift->getstate() == "up"; }, 30));
+  ASSERT_TRUE(play.runwhilenot([&] { return lift->getstate() == "idleup"; }, 900));
   EXPECT_NEAR(lift->position.y - liftat, 15, 1e-3f);
   EXPECT_GT(heroine->position.y, 14.0f);
   // She steps off onto the upper floor and back: the box at the top sends it down.
@@ -248,7 +244,7 @@ TEST_F(MechanismsPlay, LevelThreesHatchDropsHerIntoTheCellarAndTheLiftTakesHerUp
   play.run(30);
   EXPECT_EQ(lift->getstate(), "idleup");
   placeat(D3DXVECTOR3(0, 15, 22));
-  ASSERT_TRUE(rununtil([&] { return lift->getstate() == "idledown"; }, 900));
+  ASSERT_TRUE(play.runwhilenot([&] { return lift->getstate() == "idledown"; }, 900));
   EXPECT_NEAR(lift->position.y, liftat, 1e-3f);
   // Down with it (a minion's blow may have her in the air for a moment).
   play.run(30);
@@ -260,12 +256,12 @@ TEST_F(MechanismsPlay, LevelThreesStairsDeployFromTheirLeverAndSheClimbsThem) {
   ControllableObject* stairs = controllable("l3_stairs");
   const D3DXVECTOR3 in = stairs->position;
   kick("l3_stairs_lever");
-  ASSERT_TRUE(rununtil([&] { return stairs->getstate() == "deployfence"; }, 10));
-  ASSERT_TRUE(rununtil([&] { return stairs->getstate() == "deploy"; }, 300));
+  ASSERT_TRUE(play.runwhilenot([&] { return stairs->getstate() == "deployfence"; }, 10));
+  ASSERT_TRUE(play.runwhilenot([&] { return stairs->getstate() == "deploy"; }, 300));
   // A kick while they move does nothing.
   kick("l3_stairs_lever");
   EXPECT_EQ(stairs->getstate(), "deploy");
-  ASSERT_TRUE(rununtil([&] { return stairs->getstate() == "idle"; }, 600));
+  ASSERT_TRUE(play.runwhilenot([&] { return stairs->getstate() == "idle"; }, 600));
   const D3DXVECTOR3 out = stairs->position - in;
   EXPECT_NEAR(D3DXVec3Length(&out), 3.85f, 0.05f);
   EXPECT_EQ(sceneobject("l3_stairs-fence2")->position, sceneobject("l3_stairs-fence1")->position);
@@ -275,7 +271,7 @@ TEST_F(MechanismsPlay, LevelThreesStairsDeployFromTheirLeverAndSheClimbsThem) {
   const long f = play.frame();
   play.script.hold(ACTION_FORWARD, f, f + 199);
   for (long j = f + 20; j < f + 200; j += 40) play.script.press(ACTION_JUMP, j);
-  EXPECT_TRUE(rununtil([&] { return heroine->position.y > 17.9f && heroine->position.z > 44; }, 200))
+  EXPECT_TRUE(play.runwhilenot([&] { return heroine->position.y > 17.9f && heroine->position.z > 44; }, 200))
       << heroine->position.y << " " << heroine->position.z;
 }
 
@@ -325,7 +321,7 @@ TEST_F(MechanismsPlay, LevelFoursFallingPlatformWobblesThenFallsAway) {
   const D3DXVECTOR3 wobbled = plat->position - at;
   EXPECT_GT(D3DXVec3Length(&wobbled), 0);
   EXPECT_LT(D3DXVec3Length(&wobbled), 0.5f);
-  ASSERT_TRUE(rununtil([&] { return plat->getstate() == "fall"; }, 700));
+  ASSERT_TRUE(play.runwhilenot([&] { return plat->getstate() == "fall"; }, 700));
   play.run(60);
   EXPECT_LT(plat->position.y, at.y - 9);
 }
@@ -338,7 +334,7 @@ TEST_F(MechanismsPlay, LevelTwosPlatformsMoveByTheirSwitchesUnderTheirCamerasAnd
   kick("Switch03");
   EXPECT_EQ(a->getstate(), "premove");
   EXPECT_EQ(CameraManager::getinstance().getcurrentcamera(), CameraManager::getinstance().getcamera(10));
-  ASSERT_TRUE(rununtil([&] { return a->getstate() == "idle"; }, 600));
+  ASSERT_TRUE(play.runwhilenot([&] { return a->getstate() == "idle"; }, 600));
   EXPECT_EQ(CPlatformBoard::getinstance().get("platformA"), "bottompartial");
   EXPECT_LT(a->position.y, topat - 38.8f + 1e-3f);
   EXPECT_LT(heroine->position.y, topat - 35);  // she rode it down
@@ -349,8 +345,8 @@ TEST_F(MechanismsPlay, LevelSixsPoisonRisesWhenSheComesAndKillsHerAtItsTouch) {
   enter(6);
   ControllableObject* poison = controllable("raising_poison");
   placeat(D3DXVECTOR3(0, 0, 8));
-  ASSERT_TRUE(rununtil([&] { return poison->getstate() == "raise"; }, 10));
+  ASSERT_TRUE(play.runwhilenot([&] { return poison->getstate() == "raise"; }, 10));
   const float from = poison->position.y;
-  EXPECT_TRUE(rununtil([&] { return heroine->getlife() <= 0; }, 1200)) << poison->position.y;
+  EXPECT_TRUE(play.runwhilenot([&] { return heroine->getlife() <= 0; }, 1200)) << poison->position.y;
   EXPECT_GT(poison->position.y, from);
 }

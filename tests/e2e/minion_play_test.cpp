@@ -33,13 +33,6 @@ class MinionPlay : public ::testing::Test {
     play.run(30);
   }
   // Frames until the condition holds, at most limit; false when it never did.
-  bool rununtil(const std::function<bool()>& condition, long limit) {
-    for (long i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      play.run(1);
-    }
-    return condition();
-  }
   Minion* minion(int32_t id) const {
     for (Minion* m : play.world().minions)
       if (m->getid() == id) return m;
@@ -142,14 +135,14 @@ TEST_F(MinionPlay, AMinionThatNoticedHerSearchesWhileSheIsBuriedAndStrikesTheGro
   Minion* hunter = minion(1);  // "l3_minion2" at (6, 0, -5), facing +z
   ASSERT_NE(hunter, nullptr);
   placeat(D3DXVECTOR3(6, 0, 0));
-  ASSERT_TRUE(rununtil([&] { return static_cast<aic_minion*>(hunter->getaicontroller())->noticed; }, 60));
+  ASSERT_TRUE(play.runwhilenot([&] { return static_cast<aic_minion*>(hunter->getaicontroller())->noticed; }, 60));
   long f = play.frame();
   play.script.hold(ACTION_BURY, f, f + 2);
-  ASSERT_TRUE(rununtil([&] { return heroine->getplayercontroller()->isburiedstate(); }, 120)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->getplayercontroller()->isburiedstate(); }, 120)) << heroine->getstate();
   const std::vector<std::string> states = trace(hunter, [&] { return hunter->getstate() == "groundhit"; }, 900);
   EXPECT_NE(std::find(states.begin(), states.end(), "seekburiedplayer"), states.end()) << joined(states);
   ASSERT_EQ(hunter->getstate(), "groundhit") << joined(states);
-  ASSERT_TRUE(rununtil([&] { return heroine->getstate() == "unbury"; }, 120)) << heroine->getstate();
+  ASSERT_TRUE(play.runwhilenot([&] { return heroine->getstate() == "unbury"; }, 120)) << heroine->getstate();
 }
 
 }  // namespace

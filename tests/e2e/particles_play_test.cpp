@@ -30,13 +30,6 @@ class ParticlesPlay : public WindowedPlay {
     for (int i = 0; i < 4; ++i) t.bloomintensity[i] = t.glowintensity[i] = 0;
     t.bloomopacity = t.glowopacity = 0;
   }
-  bool rununtil(const std::function<bool()>& condition, long limit) {
-    for (long i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      play->run(1);
-    }
-    return condition();
-  }
   std::vector<TParticleSystem*> named(const std::string& prefix) {
     std::vector<TParticleSystem*> out;
     for (TParticleSystem* s : TParticleManager::getinstance().systems)
@@ -120,11 +113,11 @@ TEST_F(ParticlesPlay, AJumpEndsInHerLandingBurstWhichStops) {
   TParticleSystem* landing = her->effect(EFFECT_LANDING);
   ASSERT_TRUE(landing->empty());
   play->script.press(ACTION_JUMP, play->frame() + 1);
-  ASSERT_TRUE(rununtil([&] { return !landing->empty(); }, 180)) << her->getstate();
+  ASSERT_TRUE(play->runwhilenot([&] { return !landing->empty(); }, 180)) << her->getstate();
   play->run(3);
   EXPECT_NEAR(her->position.y, 0, 0.1f) << "the burst comes when she lands";
   showsonlywherethey({landing}, "particles_landing");
-  ASSERT_TRUE(rununtil([&] { return landing->empty(); }, 180)) << "the burst dies away";
+  ASSERT_TRUE(play->runwhilenot([&] { return landing->empty(); }, 180)) << "the burst dies away";
   EXPECT_FALSE(landing->emitting);
   play->run(30);
   EXPECT_TRUE(landing->empty());
@@ -138,7 +131,7 @@ TEST_F(ParticlesPlay, UndergroundHerTrailStandsAtHerCrumbs) {
   TParticleSystem* trail = her->effect(EFFECT_TRAIL);
   long f = play->frame();
   play->script.hold(ACTION_BURY, f, f + 2);
-  ASSERT_TRUE(rununtil([&] { return her->getstate() == "idleburied"; }, 120)) << her->getstate();
+  ASSERT_TRUE(play->runwhilenot([&] { return her->getstate() == "idleburied"; }, 120)) << her->getstate();
   f = play->frame();
   play->script.hold(ACTION_FORWARD, f, f + 59);
   play->run(60);
@@ -155,7 +148,7 @@ TEST_F(ParticlesPlay, UndergroundHerTrailStandsAtHerCrumbs) {
 
   // On foot again, the trail is gone.
   play->script.press(ACTION_JUMP, play->frame() + 1);
-  ASSERT_TRUE(rununtil([&] { return her->walking; }, 120)) << her->getstate();
+  ASSERT_TRUE(play->runwhilenot([&] { return her->walking; }, 120)) << her->getstate();
   play->run(2);
   EXPECT_TRUE(trail->empty());
   EXPECT_FALSE(trail->emitting);

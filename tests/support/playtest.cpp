@@ -159,6 +159,12 @@ bool PlayTest::rununtil(const std::string& name, long limit) {
   return screen() == name;
 }
 
+bool PlayTest::runwhilenot(const std::function<bool()>& condition, long limit) {
+  for (long i = 0; i < limit && !condition(); ++i)
+    if (!pass()) return false;
+  return condition();
+}
+
 bool PlayTest::enterlevel(int level) {
   engine().level = level;
   manager().changestate("engine");

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -80,6 +81,8 @@ class PlayTest {
   bool run(long frames);
   // Runs passes until the screen of that name is current, at most limit of them.
   bool rununtil(const std::string& screen, long limit = 10);
+  // Runs passes until the condition holds, at most limit of them; whether it holds.
+  bool runwhilenot(const std::function<bool()>& condition, long limit);
   // From wherever the game is, through the loading screen into that level.
   bool enterlevel(int level);
   // Back to the menus, unloading a running level.
