@@ -124,21 +124,25 @@ int TwDefine(const char* definition) {
   return 1;
 }
 
-int TwAddVarRW(TwBar* bar, const char* name, TwType type, void* variable, const char* definition) {
+namespace {
+
+int addvariable(TwBar* bar, const char* name, TwType type, void* variable, const char* definition, bool readonly) {
   TwRow row;
   row.name = name ? name : "";
   row.type = type;
   row.variable = variable;
+  row.readonly = readonly;
   return addrow(bar, row, definition);
 }
 
+}  // namespace
+
+int TwAddVarRW(TwBar* bar, const char* name, TwType type, void* variable, const char* definition) {
+  return addvariable(bar, name, type, variable, definition, false);
+}
+
 int TwAddVarRO(TwBar* bar, const char* name, TwType type, void* variable, const char* definition) {
-  TwRow row;
-  row.name = name ? name : "";
-  row.type = type;
-  row.variable = variable;
-  row.readonly = true;
-  return addrow(bar, row, definition);
+  return addvariable(bar, name, type, variable, definition, true);
 }
 
 int TwAddButton(TwBar* bar, const char* name, TwButtonCallback callback, void* clientdata, const char* definition) {
