@@ -12,7 +12,7 @@ namespace {
 // Bind, clear the colour, set the stage's parameters, draw, world identity, unbind.
 template <class Parameters>
 void stage(TRenderTargetSet& target, D3DCOLOR clear, Parameters&& parameters, LPDIRECT3DTEXTURE9 source,
-           const char* technique) {
+           const char* technique, const char* name) {
   LPDIRECT3DDEVICE9 device = getdevice();
   if (FAILED(target.bind())) return;
   device->Clear(0, nullptr, D3DCLEAR_TARGET, clear, 1.0f, 0);
@@ -21,6 +21,7 @@ void stage(TRenderTargetSet& target, D3DCOLOR clear, Parameters&& parameters, LP
   D3DXMATRIX identity;
   device->SetTransform(D3DTS_WORLD, &identity);
   target.unbind();
+  GSEngine::getinstance().passdone(name);
 }
 
 }  // namespace
@@ -36,9 +37,9 @@ void GSEngine::postprocess(TRenderTargetSet& composite, TRenderTargetSet& partic
     effect->SetFloat("brightpass_intensity", t.brightpassintensity);
     effect->SetFloatArray("bloom_threshold", &t.bloomthreshold.x, 3);
     effect->SetTexture("blur_layer1", particles.gettexture());
-  }, composite.gettexture(), "BrightPassTech");
+  }, composite.gettexture(), "BrightPassTech", "chain: bright pass");
   stage(alphapass, clear, [&] { effect->SetFloat("alphapass_intensity", t.alphapassintensity); },
-        composite.gettexture(), "AlphaPassTech");
+        composite.gettexture(), "AlphaPassTech", "chain: alpha pass");
   effect->SetFloat("bloom_blur_weights", t.bloomblurweights);
   effect->SetFloat("glow_blur_weights", t.glowblurweights);
 
@@ -51,20 +52,21 @@ void GSEngine::postprocess(TRenderTargetSet& composite, TRenderTargetSet& partic
     float spread;
     LPDIRECT3DTEXTURE9 source, layer1, layer2;
     const char* technique;
+    const char* name;
   };
   const Blur blurs[] = {
-      {halfglowA, clear, t.glowkernelspread[0], alphapass.gettexture(), nullptr, nullptr, "HorBlurTech"},
-      {halfglowB, clear, t.glowkernelspread[0], halfglowA.gettexture(), nullptr, nullptr, "VerBlurTech"},
+      {halfglowA, clear, t.glowkernelspread[0], alphapass.gettexture(), nullptr, nullptr, "HorBlurTech", "chain: half glow x"},
+      {halfglowB, clear, t.glowkernelspread[0], halfglowA.gettexture(), nullptr, nullptr, "VerBlurTech", "chain: half glow y"},
       {halflayersA, grey, t.bloomkernelspread[1], nullptr, brightpass.gettexture(), halfglowB.gettexture(),
-       "HorBlurTechMRT"},
+       "HorBlurTechMRT", "chain: half layers x"},
       {halflayersB, grey, t.bloomkernelspread[1], nullptr, halflayersA.gettexture(), halflayersA.gettexture1(),
-       "VerBlurTechMRT"},
+       "VerBlurTechMRT", "chain: half layers y"},
       {eighthlayersA, grey, t.bloomkernelspread[2], nullptr, halflayersB.gettexture(), halflayersB.gettexture1(),
-       "HorBlurTechMRT"},
+       "HorBlurTechMRT", "chain: eighth layers x"},
       {eighthlayersB, grey, t.bloomkernelspread[2], nullptr, eighthlayersA.gettexture(), eighthlayersA.gettexture1(),
-       "VerBlurTechMRT"},
-      {sixteenthA, grey, t.bloomkernelspread[3], eighthlayersB.gettexture(), nullptr, nullptr, "HorBlurTech"},
-      {sixteenthB, grey, t.bloomkernelspread[3], sixteenthA.gettexture(), nullptr, nullptr, "VerBlurTech"},
+       "VerBlurTechMRT", "chain: eighth layers y"},
+      {sixteenthA, grey, t.bloomkernelspread[3], eighthlayersB.gettexture(), nullptr, nullptr, "HorBlurTech", "chain: sixteenth x"},
+      {sixteenthB, grey, t.bloomkernelspread[3], sixteenthA.gettexture(), nullptr, nullptr, "VerBlurTech", "chain: sixteenth y"},
   };
   for (const Blur& b : blurs)
     stage(b.target, b.clear, [&] {
@@ -75,7 +77,7 @@ void GSEngine::postprocess(TRenderTargetSet& composite, TRenderTargetSet& partic
         effect->SetTexture("blur_layer1", b.layer1);
         effect->SetTexture("blur_layer2", b.layer2);
       }
-    }, b.source, b.technique);
+    }, b.source, b.technique, b.name);
 
   stage(finalimage, clear, [&] {
     setsharedparams();
@@ -90,5 +92,5 @@ void GSEngine::postprocess(TRenderTargetSet& composite, TRenderTargetSet& partic
     effect->SetFloat("bloom_opacity", t.bloomopacity);
     effect->SetFloatArray("glow_intensity", t.glowintensity, 4);
     effect->SetFloat("glow_opacity", t.glowopacity);
-  }, composite.gettexture(), "AddBlurTexturesTech2");
+  }, composite.gettexture(), "AddBlurTexturesTech2", "chain: final sum");
 }

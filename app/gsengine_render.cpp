@@ -60,7 +60,6 @@ void GSEngine::render() {
   deferred.composite();
   if (!skippostprocess) {
     postprocess(deferred.compositetarget, deferred.particlecomposite);
-    passdone("post-processing chain");
   }
   TRenderTargetSet& picture = skippostprocess ? deferred.compositetarget : finalimage;
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0x00000000, 1.0f, 0);

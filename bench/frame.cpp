@@ -5,10 +5,12 @@
 //     one-tap fragment program in every pass, which is what the software
 //     rasteriser costs for the frame's geometry and targets alone;
 //   - the part of the frame that does not spread over the rasteriser's
-//     threads, from the frame drawn with 4 and 8 threads (child runs) and
-//     the main thread's own processor time.
-// Passes are timed between glFinish calls, so each is measured as the
-// rasteriser finishes it; frames per second come from frames without them.
+//     threads, fitted from the frame drawn with 4, 8 and all threads (child
+//     runs), and the main thread's own processor time.
+// The three ways of drawing run in alternating rounds, so that a busy machine
+// weighs on each alike. Passes are timed between glFinish calls, so each is
+// measured as the rasteriser finishes it; frames per second come from frames
+// without them.
 //
 //   build/bench_frame [frames] [width height]   (from build/, with a display, e.g. under xvfb-run)
 #include <epoxy/gl.h>
@@ -17,6 +19,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -68,6 +71,7 @@ struct Timing {
   double allthreads = 0;                 // processor time of every thread
   std::vector<std::string> order;        // passes in the order they ran
   std::map<std::string, double> passes;  // seconds per pass
+  std::map<std::string, double> cpu;     // processor seconds of every thread per pass
 };
 
 void frame(CStateManager& game) {
@@ -96,12 +100,16 @@ Timing measurepasses(CStateManager& game, int frames) {
   GSEngine& engine = GSEngine::getinstance();
   Timing timing;
   Clock::time_point mark;
+  double cpumark = 0;
   engine.onpassdone = [&](const char* pass) {
     glFinish();
     Clock::time_point now = Clock::now();
+    const double cpu = processcpu();
     if (!timing.passes.count(pass)) timing.order.push_back(pass);
     timing.passes[pass] += std::chrono::duration<double>(now - mark).count();
+    timing.cpu[pass] += cpu - cpumark;
     mark = now;
+    cpumark = cpu;
   };
   glFinish();
   Clock::time_point start = Clock::now();
@@ -109,12 +117,16 @@ Timing measurepasses(CStateManager& game, int frames) {
     pumpmessages();
     game.dt = 1.0f / 60;
     mark = Clock::now();
+    cpumark = processcpu();
     game.update(game.dt);
     glFinish();
     Clock::time_point updated = Clock::now();
+    const double cpu = processcpu();
     timing.passes["world update"] += std::chrono::duration<double>(updated - mark).count();
+    timing.cpu["world update"] += cpu - cpumark;
     if (i == 0) timing.order.insert(timing.order.begin(), "world update");
     mark = updated;
+    cpumark = cpu;
     game.render();
   }
   timing.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -152,21 +164,66 @@ std::string flooreffectfile() {
   return path;
 }
 
-std::string floorpath;
-HRESULT createflooreffect(LPDIRECT3DDEVICE9 device, LPCSTR, const D3DXMACRO* macros, LPD3DXINCLUDE include,
-                          DWORD flags, LPD3DXEFFECTPOOL pool, LPD3DXEFFECT* effect, LPD3DXBUFFER* errors) {
-  return D3DXCreateEffectFromFileA(device, floorpath.c_str(), macros, include, flags, pool, effect, errors);
+// Adds one round's figures to a running total; the passes keep their first order.
+void accumulate(Timing& total, const Timing& round) {
+  total.seconds += round.seconds;
+  total.mainthread += round.mainthread;
+  total.allthreads += round.allthreads;
+  for (const std::string& pass : round.order)
+    if (!total.passes.count(pass)) total.order.push_back(pass);
+  for (const auto& [pass, time] : round.passes) total.passes[pass] += time;
+  for (const auto& [pass, time] : round.cpu) total.cpu[pass] += time;
 }
 
-void useeffect(CStateManager& game, CStateManager::EffectCreator creator) {
-  CStateManager::effectcreator = creator;
-  game.loadeffect();
-  CGameWorld::getinstance().effect = game.effect;
-  frame(game);  // programs compiled and first used outside the timing
+// One way of drawing the frame: the effect it draws with and whether the
+// post-processing chain runs; its frames and its passes summed over the rounds.
+struct Variant {
+  LPD3DXEFFECT effect;
+  bool chain;
+  Timing frames, passes;
+};
+
+// Draws with a variant: the effect every renderer reads and the chain switch,
+// then one frame outside the timing so that nothing of the switch is counted.
+void use(CStateManager& game, const Variant& v) {
+  game.effect = v.effect;
+  CGameWorld::getinstance().effect = v.effect;
+  GSEngine::getinstance().skippostprocess = !v.chain;
+  frame(game);
 }
 
-// The same program run again with the rasteriser's thread count set, for the
-// frame's time at that count; 0 when the run fails.
+// The variants measured in alternating rounds, so that whatever else the
+// machine does at the time weighs on each of them alike.
+void measurerounds(CStateManager& game, std::vector<Variant>& variants, int frames, int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    const int n = frames / rounds + (round < frames % rounds ? 1 : 0);
+    for (Variant& v : variants) {
+      use(game, v);
+      accumulate(v.frames, measureframes(game, n));
+      accumulate(v.passes, measurepasses(game, n));
+    }
+  }
+}
+
+// The game's effect file with every fragment program replaced by one that
+// reads one texel and writes every colour target; null when it cannot be made.
+LPD3DXEFFECT createflooreffect() {
+  const std::string path = flooreffectfile();
+  if (path.empty()) return nullptr;
+  LPD3DXEFFECT effect = nullptr;
+  LPD3DXBUFFER errors = nullptr;
+  if (FAILED(D3DXCreateEffectFromFileA(getdevice(), path.c_str(), nullptr, nullptr, 0, nullptr, &effect, &errors))) {
+    if (errors) std::fprintf(stderr, "the floor's effect does not load: %s\n",
+                             static_cast<const char*>(errors->GetBufferPointer()));
+    effect = nullptr;
+  }
+  if (errors) errors->Release();
+  return effect;
+}
+
+// The same program run again with the rasteriser's thread count set (0: the
+// rasteriser's own choice, every processor), for the frame's time at that
+// count; 0 when the run fails.
 double frameatthreads(const char* self, int threads, int frames, int width, int height) {
   int pipe[2];
   if (::pipe(pipe) != 0) return 0;
@@ -176,7 +233,8 @@ double frameatthreads(const char* self, int threads, int frames, int width, int 
     close(pipe[0]);
     std::string count = std::to_string(threads), n = std::to_string(frames), w = std::to_string(width),
                 h = std::to_string(height);
-    setenv("LP_NUM_THREADS", count.c_str(), 1);
+    if (threads > 0) setenv("LP_NUM_THREADS", count.c_str(), 1);
+    else unsetenv("LP_NUM_THREADS");
     execl(self, self, n.c_str(), w.c_str(), h.c_str(), "--frame-only", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -190,6 +248,26 @@ double frameatthreads(const char* self, int threads, int frames, int width, int 
   double ms = 0;
   if (std::sscanf(out.c_str(), "frame_ms %lf", &ms) != 1) return 0;
   return ms;
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The frame's time at n threads fitted as serial + parallel / n by least
+// squares; the serial part is what does not spread over the threads.
+double serialpart(const std::vector<std::pair<double, double>>& threadsandms) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (const auto& [threads, ms] : threadsandms) {
+    const double x = 1.0 / threads;
+    sx += x, sy += ms, sxx += x * x, sxy += x * ms;
+  }
+  const double n = static_cast<double>(threadsandms.size());
+  const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+  return (sy - slope * sx) / n;
 }
 
 bool enterbusiestlevel(CStateManager& game, int* level) {
@@ -245,56 +323,68 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  GSEngine& engine = GSEngine::getinstance();
-  Timing on = measureframes(game, frames), onpasses = measurepasses(game, frames);
-  engine.skippostprocess = true;
-  Timing off = measureframes(game, frames), offpasses = measurepasses(game, frames);
-  engine.skippostprocess = false;
-  floorpath = flooreffectfile();
-  Timing floor, floorpasses;
-  if (!floorpath.empty()) {
-    useeffect(game, createflooreffect);
-    floor = measureframes(game, frames);
-    floorpasses = measurepasses(game, frames);
-    useeffect(game, D3DXCreateEffectFromFileA);
-  }
+  LPD3DXEFFECT gameeffect = game.effect, floor = createflooreffect();
+  std::vector<Variant> variants = {{gameeffect, true, {}, {}}, {gameeffect, false, {}, {}}};
+  if (floor) variants.push_back({floor, true, {}, {}});
+  const int rounds = std::max(1, std::min(frames / 10, 10));
+  measurerounds(game, variants, frames, rounds);
+  use(game, variants[0]);
+  if (floor) floor->Release();
+  const Timing& on = variants[0].frames;
+  const Timing& off = variants[1].frames;
+  const Timing &onpasses = variants[0].passes, &offpasses = variants[1].passes;
+  const Timing emptytiming;
+  const Timing& floorframes = floor ? variants[2].frames : emptytiming;
+  const Timing& floorpasses = floor ? variants[2].passes : emptytiming;
 
   const double ms = 1000.0 / frames;
-  std::printf("Level %d (%d scene objects), %d frames at %d x %d\n\n", level, objectsinscene(level), frames,
-              gameparams.width, gameparams.height);
+  std::printf("Level %d (%d scene objects), %d frames at %d x %d, in %d alternating rounds\n\n", level,
+              objectsinscene(level), frames, gameparams.width, gameparams.height, rounds);
   std::printf("%-34s %12s %12s %12s\n", "", "chain on", "chain off", "floor");
   std::printf("%-34s %12.1f %12.1f %12.1f\n", "frames per second", frames / on.seconds, frames / off.seconds,
-              floor.seconds > 0 ? frames / floor.seconds : 0.0);
-  std::printf("%-34s %12.2f %12.2f %12.2f\n", "ms a frame", on.seconds * ms, off.seconds * ms, floor.seconds * ms);
+              floorframes.seconds > 0 ? frames / floorframes.seconds : 0.0);
+  std::printf("%-34s %12.2f %12.2f %12.2f\n", "ms a frame", on.seconds * ms, off.seconds * ms,
+              floorframes.seconds * ms);
   std::printf("%-34s %12.2f %12.2f %12.2f\n", "main thread's processor ms a frame", on.mainthread * ms,
-              off.mainthread * ms, floor.mainthread * ms);
+              off.mainthread * ms, floorframes.mainthread * ms);
   std::printf("%-34s %12.2f %12.2f %12.2f\n", "all threads' processor ms a frame", on.allthreads * ms,
-              off.allthreads * ms, floor.allthreads * ms);
-  if (floor.seconds > 0) std::printf("%-34s %12.2fx\n", "frame against its floor", on.seconds / floor.seconds);
+              off.allthreads * ms, floorframes.allthreads * ms);
+  if (floorframes.seconds > 0)
+    std::printf("%-34s %12.2fx\n", "frame against its floor", on.seconds / floorframes.seconds);
 
-  std::printf("\n%-32s %17s %17s %8s\n", "each pass, finished on its own", "% and ms", "floor: ms", "ratio");
+  // Processor time is the steadier figure on a busy machine: it counts the
+  // work done, not the waits for a processor.
+  std::printf("\n%-32s %17s %10s %7s %19s %7s\n", "each pass, finished on its own", "% and ms", "floor: ms",
+              "ratio", "processor ms, floor", "ratio");
   for (const std::string& pass : onpasses.order) {
-    double a = onpasses.passes[pass];
-    double f = floorpasses.passes.count(pass) ? floorpasses.passes[pass] : 0;
-    std::printf("  %-30s %7.1f%% %8.2f %17.2f %7.2fx\n", pass.c_str(), 100 * a / onpasses.seconds, a * ms, f * ms,
-                f > 0 ? a / f : 0.0);
+    const double a = onpasses.passes.at(pass), ac = onpasses.cpu.at(pass);
+    const double f = floorpasses.passes.count(pass) ? floorpasses.passes.at(pass) : 0;
+    const double fc = floorpasses.cpu.count(pass) ? floorpasses.cpu.at(pass) : 0;
+    std::printf("  %-30s %7.1f%% %8.2f %10.2f %6.2fx %9.2f %9.2f %6.2fx\n", pass.c_str(), 100 * a / onpasses.seconds,
+                a * ms, f * ms, f > 0 ? a / f : 0.0, ac * ms, fc * ms, fc > 0 ? ac / fc : 0.0);
   }
   std::printf("  %-30s %7s %8.2f %17.2f\n", "(frame with every pass finished)", "", onpasses.seconds * ms,
               floorpasses.seconds * ms);
   std::printf("  %-30s %7s %8.2f   (the chain off)\n", "", "", offpasses.seconds * ms);
 
-  // The frame's time at n threads as serial + parallel / n, from two counts.
-  const double t4 = frameatthreads(argv[0], 4, frames, gameparams.width, gameparams.height);
-  const double t8 = frameatthreads(argv[0], 8, frames, gameparams.width, gameparams.height);
-  std::printf("\n%-34s %12s %12s %12s\n", "frame by the rasteriser's threads", "4", "8", "all");
-  std::printf("%-34s %12.2f %12.2f %12.2f\n", "ms a frame", t4, t8, on.seconds * ms);
-  if (t4 > 0 && t8 > 0) {
-    const double parallel = (t4 - t8) / (1.0 / 4 - 1.0 / 8);
+  // The frame at 4 and 8 threads and at every processor, child runs in
+  // alternating rounds, each count's median taken.
+  const int counts[] = {4, 8, 0};
+  std::vector<double> times[3];
+  const int childrounds = 3, childframes = std::max(10, frames / childrounds);
+  for (int round = 0; round < childrounds; ++round)
+    for (int i = 0; i < 3; ++i)
+      if (double t = frameatthreads(argv[0], counts[i], childframes, gameparams.width, gameparams.height); t > 0)
+        times[i].push_back(t);
+  const double t4 = median(times[0]), t8 = median(times[1]), tall = median(times[2]);
+  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+  std::printf("\n%-34s %12s %12s %9s (%ld)\n", "frame by the rasteriser's threads", "4", "8", "all", processors);
+  std::printf("%-34s %12.2f %12.2f %12.2f\n", "ms a frame (median of 3 runs)", t4, t8, tall);
+  if (t4 > 0 && t8 > 0 && tall > 0 && processors > 8)
     std::printf("%-34s %12.2f   (ms a frame that does not spread over the threads)\n", "serial part",
-                t8 - parallel / 8);
-  }
+                serialpart({{4.0, t4}, {8.0, t8}, {static_cast<double>(processors), tall}}));
   std::printf("%-34s %12.2f   (the world's update of the frame, ms)\n", "game's own work",
-              onpasses.passes["world update"] * ms);
+              onpasses.passes.at("world update") * ms);
   game.changestate("main_menu");
   return 0;
 }

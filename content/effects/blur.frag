@@ -24,27 +24,17 @@ layout(location = 0) out vec4 color;
 in vec2 uv;
 
 const float weights[5] = float[](0.2270270, 0.1945946, 0.1216216, 0.0540540, 0.0162162);
-// Each side's four taps folded into two filtered reads, each between two of
-// the taps where the filtering weighs them as the kernel does.
-const float foldedweights[4] = float[](0.1945946 + 0.1216216, 0.0540540 + 0.0162162, 0.0, 0.0);
-const float foldedoffsets[4] = float[]((1.0 * 0.1945946 + 2.0 * 0.1216216) / (0.1945946 + 0.1216216),
-                                       (3.0 * 0.0540540 + 4.0 * 0.0162162) / (0.0540540 + 0.0162162), 0.0, 0.0);
 
+// The nine taps written out: the software rasteriser runs a loop's body once
+// more than its count for every pixel, and reads a constant array indexed by
+// a loop counter one pixel at a time, which cost more than the taps.
 vec3 blur(sampler2D s, vec2 step)
 {
-  // The folding gives the nine taps' sum exactly only where the taps lie one
-  // texel of the source apart, so that each folded pair shares a texel
-  // interval; otherwise all nine are read. The choice is the same for every
-  // pixel, so the loop's length is too.
-  vec2 texels = step * vec2(textureSize(s, 0));
-  bool fold = abs(max(abs(texels.x), abs(texels.y)) - 1.0) < 0.01;
-  int reads = fold ? 2 : 4;
   vec3 sum = screensample(s, uv).rgb * weights[0];
-  for (int i = 0; i < reads; ++i) {
-    vec2 offset = step * (fold ? foldedoffsets[i] : float(i + 1));
-    float weight = fold ? foldedweights[i] : weights[i + 1];
-    sum += (screensample(s, uv + offset).rgb + screensample(s, uv - offset).rgb) * weight;
-  }
+  sum += (screensample(s, uv + step).rgb + screensample(s, uv - step).rgb) * weights[1];
+  sum += (screensample(s, uv + 2.0 * step).rgb + screensample(s, uv - 2.0 * step).rgb) * weights[2];
+  sum += (screensample(s, uv + 3.0 * step).rgb + screensample(s, uv - 3.0 * step).rgb) * weights[3];
+  sum += (screensample(s, uv + 4.0 * step).rgb + screensample(s, uv - 4.0 * step).rgb) * weights[4];
   return sum;
 }
 
