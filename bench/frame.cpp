@@ -135,7 +135,9 @@ Timing measurepasses(CStateManager& game, int frames) {
 }
 
 // The floor's effect file: the game's, with every fragment program replaced
-// by one that reads one texel and writes every colour target.
+// by one that reads one texel, the one under the pixel (or the nearest within
+// a smaller texture), and writes every colour target: the least a pass that
+// reads its texture can cost, memory traffic included.
 std::string flooreffectfile() {
   EffectFileData data;
   std::string errors;
@@ -153,7 +155,8 @@ std::string flooreffectfile() {
         "layout(location = 3) out vec4 out3;\n"
         "void main()\n"
         "{\n"
-        "  vec4 c = texelFetch(diffuse_texture, ivec2(gl_FragCoord.xy) & 63, 0);\n"
+        "  ivec2 last = max(textureSize(diffuse_texture, 0) - 1, ivec2(0));\n"
+        "  vec4 c = texelFetch(diffuse_texture, min(ivec2(gl_FragCoord.xy), last), 0);\n"
         "  out0 = c; out1 = c; out2 = c; out3 = c;\n"
         "}\n";
   }
@@ -221,12 +224,18 @@ LPD3DXEFFECT createflooreffect() {
   return effect;
 }
 
+// A child run's figures a frame: wall, every thread's and the main thread's
+// processor milliseconds.
+struct ThreadRun {
+  double frame = 0, all = 0, main = 0;
+};
+
 // The same program run again with the rasteriser's thread count set (0: the
-// rasteriser's own choice, every processor), for the frame's time at that
-// count; 0 when the run fails.
-double frameatthreads(const char* self, int threads, int frames, int width, int height) {
+// rasteriser's own choice, every processor), for the frame's figures at that
+// count; a frame of 0 when the run fails.
+ThreadRun frameatthreads(const char* self, int threads, int frames, int width, int height) {
   int pipe[2];
-  if (::pipe(pipe) != 0) return 0;
+  if (::pipe(pipe) != 0) return {};
   pid_t child = fork();
   if (child == 0) {
     dup2(pipe[1], 1);
@@ -245,9 +254,9 @@ double frameatthreads(const char* self, int threads, int frames, int width, int 
   close(pipe[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  double ms = 0;
-  if (std::sscanf(out.c_str(), "frame_ms %lf", &ms) != 1) return 0;
-  return ms;
+  ThreadRun run;
+  if (std::sscanf(out.c_str(), "frame_ms %lf all_ms %lf main_ms %lf", &run.frame, &run.all, &run.main) != 3) return {};
+  return run;
 }
 
 double median(std::vector<double> values) {
@@ -318,7 +327,8 @@ int main(int argc, char** argv) {
   measureframes(game, 30);  // warm up: programs, caches, the first frame's work
   if (frameonly) {
     Timing t = measureframes(game, frames);
-    std::printf("frame_ms %.4f\n", 1000 * t.seconds / frames);
+    std::printf("frame_ms %.4f all_ms %.4f main_ms %.4f\n", 1000 * t.seconds / frames, 1000 * t.allthreads / frames,
+                1000 * t.mainthread / frames);
     game.changestate("main_menu");
     return 0;
   }
@@ -368,21 +378,42 @@ int main(int argc, char** argv) {
   std::printf("  %-30s %7s %8.2f   (the chain off)\n", "", "", offpasses.seconds * ms);
 
   // The frame at 4 and 8 threads and at every processor, child runs in
-  // alternating rounds, each count's median taken.
-  const int counts[] = {4, 8, 0};
-  std::vector<double> times[3];
+  // alternating rounds, the round with each count's median frame taken.
+  // What does not spread over n threads shows two ways: the frame at n
+  // threads fitted as serial + parallel / n over the three counts, and, at
+  // each count, the frame less the threads' work spread evenly over them
+  // (the time in which they wait on the main thread, on one another, or on a
+  // pass too small to share out).
+  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+  const int counts[] = {4, 8, static_cast<int>(processors)};
+  std::vector<ThreadRun> runs[3];
   const int childrounds = 3, childframes = std::max(10, frames / childrounds);
   for (int round = 0; round < childrounds; ++round)
     for (int i = 0; i < 3; ++i)
-      if (double t = frameatthreads(argv[0], counts[i], childframes, gameparams.width, gameparams.height); t > 0)
-        times[i].push_back(t);
-  const double t4 = median(times[0]), t8 = median(times[1]), tall = median(times[2]);
-  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+      if (ThreadRun run = frameatthreads(argv[0], i == 2 ? 0 : counts[i], childframes, gameparams.width,
+                                         gameparams.height);
+          run.frame > 0)
+        runs[i].push_back(run);
+  ThreadRun chosen[3];
+  for (int i = 0; i < 3; ++i) {
+    std::sort(runs[i].begin(), runs[i].end(), [](const ThreadRun& a, const ThreadRun& b) { return a.frame < b.frame; });
+    if (!runs[i].empty()) chosen[i] = runs[i][runs[i].size() / 2];
+  }
   std::printf("\n%-34s %12s %12s %9s (%ld)\n", "frame by the rasteriser's threads", "4", "8", "all", processors);
-  std::printf("%-34s %12.2f %12.2f %12.2f\n", "ms a frame (median of 3 runs)", t4, t8, tall);
-  if (t4 > 0 && t8 > 0 && tall > 0 && processors > 8)
-    std::printf("%-34s %12.2f   (ms a frame that does not spread over the threads)\n", "serial part",
-                serialpart({{4.0, t4}, {8.0, t8}, {static_cast<double>(processors), tall}}));
+  std::printf("%-34s %12.2f %12.2f %12.2f\n", "ms a frame (median of 3 runs)", chosen[0].frame, chosen[1].frame,
+              chosen[2].frame);
+  std::printf("%-34s %12.2f %12.2f %12.2f\n", "all threads' processor ms a frame", chosen[0].all, chosen[1].all,
+              chosen[2].all);
+  auto unspread = [&](int i) { return chosen[i].frame - (chosen[i].all - chosen[i].main) / counts[i]; };
+  std::printf("%-34s %12.2f %12.2f %12.2f\n", "not spread (frame - work / threads)", unspread(0), unspread(1),
+              unspread(2));
+  if (chosen[0].frame > 0 && chosen[1].frame > 0 && chosen[2].frame > 0 && processors > 8) {
+    std::printf("%-34s %12.2f   (ms a frame that does not spread over the threads, at all threads)\n",
+                "serial part", unspread(2));
+    std::printf("%-34s %12.2f   (serial + parallel / threads fitted to the three counts)\n", "serial part, fitted",
+                serialpart({{4.0, chosen[0].frame}, {8.0, chosen[1].frame}, {static_cast<double>(processors),
+                                                                            chosen[2].frame}}));
+  }
   std::printf("%-34s %12.2f   (the world's update of the frame, ms)\n", "game's own work",
               onpasses.passes.at("world update") * ms);
   game.changestate("main_menu");
