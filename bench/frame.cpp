@@ -259,11 +259,11 @@ ThreadRun frameatthreads(const char* self, int threads, int frames, int width, i
   return run;
 }
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+// The part of a frame in which the rasteriser's threads are not all at work:
+// the frame less their processor time (every thread's but the main one's)
+// spread evenly over them.
+double notspread(double frame, double allthreads, double mainthread, double threads) {
+  return frame - (allthreads - mainthread) / threads;
 }
 
 // The frame's time at n threads fitted as serial + parallel / n by least
@@ -359,6 +359,10 @@ int main(int argc, char** argv) {
               off.mainthread * ms, floorframes.mainthread * ms);
   std::printf("%-34s %12.2f %12.2f %12.2f\n", "all threads' processor ms a frame", on.allthreads * ms,
               off.allthreads * ms, floorframes.allthreads * ms);
+  const double threads = static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN));
+  auto unspread = [&](const Timing& t) { return notspread(t.seconds, t.allthreads, t.mainthread, threads) * ms; };
+  std::printf("%-34s %12.2f %12.2f %12.2f\n", "not spread (frame - work / threads)", unspread(on), unspread(off),
+              floorframes.seconds > 0 ? unspread(floorframes) : 0.0);
   if (floorframes.seconds > 0)
     std::printf("%-34s %12.2fx\n", "frame against its floor", on.seconds / floorframes.seconds);
 
@@ -404,12 +408,12 @@ int main(int argc, char** argv) {
               chosen[2].frame);
   std::printf("%-34s %12.2f %12.2f %12.2f\n", "all threads' processor ms a frame", chosen[0].all, chosen[1].all,
               chosen[2].all);
-  auto unspread = [&](int i) { return chosen[i].frame - (chosen[i].all - chosen[i].main) / counts[i]; };
-  std::printf("%-34s %12.2f %12.2f %12.2f\n", "not spread (frame - work / threads)", unspread(0), unspread(1),
-              unspread(2));
+  auto childunspread = [&](int i) { return notspread(chosen[i].frame, chosen[i].all, chosen[i].main, counts[i]); };
+  std::printf("%-34s %12.2f %12.2f %12.2f\n", "not spread (frame - work / threads)", childunspread(0),
+              childunspread(1), childunspread(2));
   if (chosen[0].frame > 0 && chosen[1].frame > 0 && chosen[2].frame > 0 && processors > 8) {
     std::printf("%-34s %12.2f   (ms a frame that does not spread over the threads, at all threads)\n",
-                "serial part", unspread(2));
+                "serial part", childunspread(2));
     std::printf("%-34s %12.2f   (serial + parallel / threads fitted to the three counts)\n", "serial part, fitted",
                 serialpart({{4.0, chosen[0].frame}, {8.0, chosen[1].frame}, {static_cast<double>(processors),
                                                                             chosen[2].frame}}));
