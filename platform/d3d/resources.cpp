@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/d3d/statedevice.h"
+#include "platform/testing/recording.h"
 
 bool isdepthformat(D3DFORMAT format) { return format == D3DFMT_D24S8 || format == D3DFMT_D16; }
 
@@ -83,7 +84,10 @@ std::string Surface::label() const {
 namespace {
 thread_local int levelswrittenwhole = 0;
 thread_local int levelsfromfile = 0;
+size_t mappedfiles = 0;  // main thread only, as loading and freeing are
 }  // namespace
+
+size_t testing_mappedtexturefiles() { return mappedfiles; }
 
 TextureLevelsWrittenWhole::TextureLevelsWrittenWhole() { ++levelswrittenwhole; }
 TextureLevelsWrittenWhole::~TextureLevelsWrittenWhole() { --levelswrittenwhole; }
@@ -96,10 +100,14 @@ std::shared_ptr<const MappedFile> MappedFile::map(int fd, size_t size) {
   // instead of copying each for writing.
   void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
   if (at == MAP_FAILED) return nullptr;
+  ++mappedfiles;
   return std::shared_ptr<const MappedFile>(new MappedFile(static_cast<const uint8_t*>(at), size));
 }
 
-MappedFile::~MappedFile() { munmap(const_cast<uint8_t*>(bytes), size); }
+MappedFile::~MappedFile() {
+  munmap(const_cast<uint8_t*>(bytes), size);
+  --mappedfiles;
+}
 
 Texture::Texture(DeviceLink link, std::string label, UINT width, UINT height, UINT levelCount,
                  DWORD usage, D3DFORMAT format, D3DPOOL pool)

@@ -1,6 +1,7 @@
 // The objects a device makes: textures with their level surfaces, vertex and
 // index buffers. They keep their description and, where they can be locked, a
-// copy of their bytes; the backend keeps its own objects (GL names) in
+// copy of their bytes (or, for a texture read from a file, the file's bytes
+// mapped into memory); the backend keeps its own objects (GL names) in
 // `backend`. Each holds a link to its device that goes dead when the device is
 // released, after which releasing the object frees only its memory.
 #pragma once

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/image_codec.h"
+#include "platform/testing/recording.h"
 #include "tests/platform/graphicstest.h"
 
 using graphicstest::hex;
@@ -229,6 +230,8 @@ TEST_F(DrawingTest, WritingADdsTextureChangesNeitherTheFileNorAnotherTextureOfIt
   ASSERT_EQ(D3DXCreateTextureFromFileA(device, path.c_str(), &written), D3D_OK);
   ASSERT_EQ(D3DXCreateTextureFromFileA(device, path.c_str(), &other), D3D_OK);
   ASSERT_EQ(written->GetLevelCount(), 3u);
+  const size_t mapped = testing_mappedtexturefiles();
+  EXPECT_GE(mapped, 2u) << "each texture holds its file mapped";
 
   D3DLOCKED_RECT locked;
   ASSERT_EQ(written->LockRect(0, &locked, nullptr, 0), D3D_OK);
@@ -256,6 +259,7 @@ TEST_F(DrawingTest, WritingADdsTextureChangesNeitherTheFileNorAnotherTextureOfIt
   other->UnlockRect(0);
   written->Release();
   other->Release();
+  EXPECT_EQ(testing_mappedtexturefiles(), mapped - 2) << "each mapping goes with its texture";
   std::ifstream file(path, std::ios::binary);
   const std::vector<uint8_t> after((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(after, bytes) << "the file is unchanged";
