@@ -126,8 +126,13 @@ HRESULT D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR file, LPDIRE
   }
   UINT w = static_cast<UINT>(image.levels[0].width), h = static_cast<UINT>(image.levels[0].height);
   IDirect3DTexture9* made = nullptr;
-  HRESULT hr = device->CreateTexture(w, h, static_cast<UINT>(image.levels.size()), 0, format,
-                                     D3DPOOL_MANAGED, &made, nullptr);
+  HRESULT hr;
+  {
+    // Every level is copied whole below, or the texture goes again unseen.
+    TextureLevelsWrittenWhole written;
+    hr = device->CreateTexture(w, h, static_cast<UINT>(image.levels.size()), 0, format, D3DPOOL_MANAGED, &made,
+                               nullptr);
+  }
   if (FAILED(hr)) {
     report(file, "the device cannot make a texture of its size and format");
     return hr;
