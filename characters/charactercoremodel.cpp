@@ -1,5 +1,7 @@
 #include "characters/charactercoremodel.h"
 
+#include <sys/stat.h>
+
 #include <cal3d/coreanimation.h>
 #include <cal3d/corebone.h>
 #include <cal3d/coremesh.h>
@@ -9,12 +11,12 @@
 #include <cal3d/loader.h>
 
 #include <cstdio>
-#include <sstream>
 
 #include "core/debugprint.h"
 #include "core/filereplace.h"
 #include "characters/animationloader.h"
 #include "characters/calfilecheck.h"
+#include "characters/calmemoryloader.h"
 #include "characters/calmixer.h"
 #include "characters/charactermodel.h"
 #include "platform/direct3d9.h"
@@ -33,6 +35,12 @@ std::string libraryerror() {
 std::string filebytes(const std::string& path) {
   std::string bytes;
   if (FILE* file = win32_fopen(path, "rb")) {
+    // Room for the whole file at once, then whatever it holds beyond that.
+    struct stat s {};
+    if (fstat(fileno(file), &s) == 0 && S_ISREG(s.st_mode) && s.st_size > 0) {
+      bytes.resize(static_cast<size_t>(s.st_size));
+      bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    }
     char buffer[8192];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) bytes.append(buffer, n);
@@ -87,8 +95,7 @@ void CCharacterCoreModel::loadskeleton() {
   } else if (!checkskeletonfile(bytes, &why)) {
     report("skeleton " + path + " not loaded: " + why);
   } else {
-    std::istringstream in(bytes);
-    CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(in);
+    CalCoreSkeletonPtr skeleton = loadcalskeleton(bytes);
     if (skeleton) {
       setCoreSkeleton(skeleton.get());
       return;
@@ -125,8 +132,7 @@ void CCharacterCoreModel::loadanimations() {
       report("animation " + path + " not loaded: " + why);
       continue;
     }
-    std::istringstream in(bytes);
-    CalCoreAnimationPtr loaded = CalLoader::loadCoreAnimation(in, getCoreSkeleton());
+    CalCoreAnimationPtr loaded = loadcalanimation(bytes, getCoreSkeleton());
     if (loaded) info->id = addCoreAnimation(loaded.get());
     if (info->id < 0) report("animation " + path + " not loaded: " + libraryerror());
   }
@@ -146,8 +152,7 @@ void CCharacterCoreModel::loadmesh() {
     report("mesh " + path + " not loaded: " + why);
     return;
   }
-  std::istringstream in(bytes);
-  CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(in);
+  CalCoreMeshPtr mesh = loadcalmesh(bytes);
   if (mesh) meshid = addCoreMesh(mesh.get());
   if (meshid < 0) report("mesh " + path + " not loaded: " + libraryerror());
 }

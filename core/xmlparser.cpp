@@ -111,7 +111,8 @@ void XMLCALL onstart(void* user, const XML_Char* name, const XML_Char** attribut
   CXMLParser* self = static_cast<CXMLParser*>(user);
   if (self->stop) return;
   CXMLAttributes map;
-  for (int i = 0; attributes[i] && attributes[i + 1]; i += 2) map[attributes[i]] = attributes[i + 1];
+  // Expat refuses an element that names an attribute twice: each name comes once.
+  for (int i = 0; attributes[i] && attributes[i + 1]; i += 2) map.emplace(attributes[i], attributes[i + 1]);
   self->startelement(name, map);
 }
 

@@ -1,5 +1,6 @@
 // Feeds any bytes to the checks of the animation library's files and, where a
-// check lets a file through, to the library's loading behind it: the first byte
+// check lets a file through, to the library's loading behind it from memory, as
+// the game loads them: the first byte
 // picks skeleton, animation or mesh, the rest is the file. Animations and
 // meshes go with the sample flower's skeleton; a loaded mesh is made into the
 // skinned mesh file, which must read back.
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "characters/calfilecheck.h"
+#include "characters/calmemoryloader.h"
 #include "characters/charactercoremodel.h"
 #include "render/dataprovider.h"
 
@@ -25,8 +27,7 @@ CalCoreSkeletonPtr sampleskeleton() {
   bytes << file.rdbuf();
   std::string why;
   if (!checkskeletonfile(bytes.str(), &why)) std::abort();
-  std::istringstream in(bytes.str());
-  CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(in);
+  CalCoreSkeletonPtr skeleton = loadcalskeleton(bytes.str());
   if (!skeleton) std::abort();
   return skeleton;
 }
@@ -41,18 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   const int bones = static_cast<int>(skeleton->getVectorCoreBone().size());
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::istringstream in(bytes);
   std::string why;
   switch (data[0] % 3) {
     case 0:
-      if (checkskeletonfile(bytes, &why)) CalLoader::loadCoreSkeleton(in);
+      if (checkskeletonfile(bytes, &why)) loadcalskeleton(bytes);
       break;
     case 1:
-      if (checkanimationfile(bytes, bones, &why)) CalLoader::loadCoreAnimation(in, skeleton.get());
+      if (checkanimationfile(bytes, bones, &why)) loadcalanimation(bytes, skeleton.get());
       break;
     default: {
       if (!checkmeshfile(bytes, bones, &why)) break;
-      CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(in);
+      CalCoreMeshPtr mesh = loadcalmesh(bytes);
       if (!mesh) break;
       std::vector<unsigned char> made = CCharacterCoreModel::buildSkinnedMesh(mesh.get(), &why);
       if (made.empty()) break;

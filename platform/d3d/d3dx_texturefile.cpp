@@ -1,8 +1,10 @@
 // D3DXCreateTextureFromFileA over our image readers: a managed texture in the
 // file's format with the whole mip chain; a DDS file stored as the texture keeps
-// it is read straight into the texture.
+// it lends the texture its mapped bytes.
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,38 +60,37 @@ bool fitlevels(ImageData* image, D3DFORMAT format, std::string* why) {
 }
 
 // A DDS file whose levels are stored as the texture keeps them, with the whole
-// mip chain (or DXT blocks, which get no levels made), read straight into the
-// texture's levels: no copy of the file in memory. Null for any other file,
-// or one shorter than its levels, which the whole-file reader handles.
-IDirect3DTexture9* readkeptdds(LPDIRECT3DDEVICE9 device, FILE* f) {
+// mip chain (or DXT blocks, which get no levels made), is mapped into memory
+// and its levels used where they lie: no copy of the file's bytes. Null for
+// any other file, or one shorter than its levels, which the whole-file reader
+// handles.
+IDirect3DTexture9* mapkeptdds(LPDIRECT3DDEVICE9 device, int fd) {
   std::vector<uint8_t> header(DDS_HEADER_BYTES);
-  header.resize(std::fread(header.data(), 1, header.size(), f));
+  const ssize_t got = pread(fd, header.data(), header.size(), 0);
+  header.resize(got > 0 ? static_cast<size_t>(got) : 0);
   DdsKeptLevels dds;
   if (!ddskeptlevels(header, &dds)) return nullptr;
   const D3DFORMAT format = formatof(dds.format);
   const UINT w = static_cast<UINT>(dds.width), h = static_cast<UINT>(dds.height);
   if (format == D3DFMT_A8R8G8B8 && dds.sizes.size() < fullmipcount(w, h)) return nullptr;
   size_t total = dds.offset;
-  for (size_t bytes : dds.sizes) total += bytes;
+  for (size_t i = 0; i < dds.sizes.size(); ++i) {
+    if (dds.sizes[i] != levelbytes(format, std::max(1u, w >> i), std::max(1u, h >> i))) return nullptr;
+    total += dds.sizes[i];
+  }
   struct stat s {};
-  if (fstat(fileno(f), &s) != 0 || !S_ISREG(s.st_mode) || static_cast<size_t>(s.st_size) < total) return nullptr;
+  if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || static_cast<size_t>(s.st_size) < total) return nullptr;
+  std::shared_ptr<const MappedFile> file = MappedFile::map(fd, static_cast<size_t>(s.st_size));
+  if (!file) return nullptr;
   IDirect3DTexture9* made = nullptr;
   {
-    // Every level is read whole below, or the texture goes again unseen.
-    TextureLevelsWrittenWhole written;
+    TextureLevelsFromFile fromfile;
     if (FAILED(device->CreateTexture(w, h, static_cast<UINT>(dds.sizes.size()), 0, format, D3DPOOL_MANAGED,
                                      &made, nullptr)))
       return nullptr;
   }
-  bool ok = std::fseek(f, static_cast<long>(dds.offset), SEEK_SET) == 0;
-  for (UINT i = 0; ok && i < dds.sizes.size(); ++i) {
-    D3DLOCKED_RECT locked;
-    ok = SUCCEEDED(made->LockRect(i, &locked, nullptr, 0));
-    if (!ok) break;
-    ok = std::fread(locked.pBits, 1, dds.sizes[i], f) == dds.sizes[i];
-    made->UnlockRect(i);
-  }
-  if (ok) return made;
+  Texture* texture = ourtexture(made);
+  if (texture && texture->takefilelevels(std::move(file), dds.offset)) return made;
   made->Release();
   return nullptr;
 }
@@ -100,13 +101,13 @@ HRESULT D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR file, LPDIRE
   if (!texture) return D3DERR_INVALIDCALL;
   *texture = nullptr;
   if (!device || !file) return D3DERR_INVALIDCALL;
-  FILE* f = win32_fopen(file, "rb");
+  const int fd = open(win32_path(file).c_str(), O_RDONLY | O_CLOEXEC);
   // A missing file is the caller's to report: it knows what the file was for.
-  if (!f) return D3DERR_NOTFOUND;
+  if (fd < 0) return D3DERR_NOTFOUND;
   const std::string path = file;
   const bool dds = path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".dds") == 0;
-  IDirect3DTexture9* kept = dds ? readkeptdds(device, f) : nullptr;
-  std::fclose(f);
+  IDirect3DTexture9* kept = dds ? mapkeptdds(device, fd) : nullptr;
+  close(fd);
   if (kept) {
     *texture = kept;
     return D3D_OK;
@@ -125,8 +126,13 @@ HRESULT D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR file, LPDIRE
   }
   UINT w = static_cast<UINT>(image.levels[0].width), h = static_cast<UINT>(image.levels[0].height);
   IDirect3DTexture9* made = nullptr;
-  HRESULT hr = device->CreateTexture(w, h, static_cast<UINT>(image.levels.size()), 0, format,
-                                     D3DPOOL_MANAGED, &made, nullptr);
+  HRESULT hr;
+  {
+    // Every level is copied whole below, or the texture goes again unseen.
+    TextureLevelsWrittenWhole written;
+    hr = device->CreateTexture(w, h, static_cast<UINT>(image.levels.size()), 0, format, D3DPOOL_MANAGED, &made,
+                               nullptr);
+  }
   if (FAILED(hr)) {
     report(file, "the device cannot make a texture of its size and format");
     return hr;

@@ -1,8 +1,11 @@
 #include "platform/d3d/resources.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 
 #include "platform/d3d/statedevice.h"
+#include "platform/testing/recording.h"
 
 bool isdepthformat(D3DFORMAT format) { return format == D3DFMT_D24S8 || format == D3DFMT_D16; }
 
@@ -80,10 +83,31 @@ std::string Surface::label() const {
 
 namespace {
 thread_local int levelswrittenwhole = 0;
+thread_local int levelsfromfile = 0;
+size_t mappedfiles = 0;  // main thread only, as loading and freeing are
 }  // namespace
+
+size_t testing_mappedtexturefiles() { return mappedfiles; }
 
 TextureLevelsWrittenWhole::TextureLevelsWrittenWhole() { ++levelswrittenwhole; }
 TextureLevelsWrittenWhole::~TextureLevelsWrittenWhole() { --levelswrittenwhole; }
+TextureLevelsFromFile::TextureLevelsFromFile() { ++levelsfromfile; }
+TextureLevelsFromFile::~TextureLevelsFromFile() { --levelsfromfile; }
+
+std::shared_ptr<const MappedFile> MappedFile::map(int fd, size_t size) {
+  if (size == 0) return nullptr;
+  // Read only, so that populating maps the file's cached pages as they are
+  // instead of copying each for writing.
+  void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (at == MAP_FAILED) return nullptr;
+  ++mappedfiles;
+  return std::shared_ptr<const MappedFile>(new MappedFile(static_cast<const uint8_t*>(at), size));
+}
+
+MappedFile::~MappedFile() {
+  munmap(const_cast<uint8_t*>(bytes), size);
+  --mappedfiles;
+}
 
 Texture::Texture(DeviceLink link, std::string label, UINT width, UINT height, UINT levelCount,
                  DWORD usage, D3DFORMAT format, D3DPOOL pool)
@@ -100,7 +124,7 @@ Texture::Texture(DeviceLink link, std::string label, UINT width, UINT height, UI
     h = std::max(1u, h / 2);
   }
   surfaces.resize(levels.size());
-  if (lockable())
+  if (lockable() && levelsfromfile == 0)
     for (Level& level : levels) {
       const UINT bytes = levelbytes(format, level.width, level.height);
       if (levelswrittenwhole > 0)
@@ -127,6 +151,27 @@ ULONG Texture::Release() {
 bool Texture::lockable() const {
   if (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) return false;
   return pool != D3DPOOL_DEFAULT || (usage & D3DUSAGE_DYNAMIC);
+}
+
+bool Texture::takefilelevels(std::shared_ptr<const MappedFile> file, size_t offset) {
+  StateDevice* device = core.device();
+  if (!file || !device || !lockable()) return false;
+  size_t at = offset;
+  for (const Level& level : levels) {
+    const size_t bytes = levelbytes(format, level.width, level.height);
+    if (at > file->size || bytes > file->size - at) return false;
+    at += bytes;
+  }
+  at = offset;
+  for (Level& level : levels) {
+    level.bytes = {};
+    level.file = file;
+    level.filebytes = file->bytes + at;
+    level.filesize = levelbytes(format, level.width, level.height);
+    at += level.filesize;
+  }
+  for (UINT i = 0; i < levels.size(); ++i) device->textureunlocked(this, i);
+  return true;
 }
 
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
@@ -175,10 +220,19 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
                static_cast<size_t>(rect->left) * (rowpitch(format, l.width) / l.width);
     }
   }
+  if (l.file && !(flags & D3DLOCK_READONLY)) {
+    // Written from now on: the level gets a copy of its own.
+    l.bytes.assign(l.filebytes, l.filebytes + l.filesize);
+    l.file.reset();
+    l.filebytes = nullptr;
+    l.filesize = 0;
+  }
+  if (!l.data()) return D3DERR_INVALIDCALL;
   l.locked = true;
   lockflags = flags;
   locked->Pitch = static_cast<INT>(rowpitch(format, l.width));
-  locked->pBits = l.bytes.data() + offset;
+  // A read-only lock of a file's level points into the mapping, which is read only.
+  locked->pBits = const_cast<uint8_t*>(l.data()) + offset;
   return D3D_OK;
 }
 

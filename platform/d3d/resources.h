@@ -1,6 +1,7 @@
 // The objects a device makes: textures with their level surfaces, vertex and
 // index buffers. They keep their description and, where they can be locked, a
-// copy of their bytes; the backend keeps its own objects (GL names) in
+// copy of their bytes (or, for a texture read from a file, the file's bytes
+// mapped into memory); the backend keeps its own objects (GL names) in
 // `backend`. Each holds a link to its device that goes dead when the device is
 // released, after which releasing the object frees only its memory.
 #pragma once
@@ -73,6 +74,31 @@ struct TextureLevelsWrittenWhole {
   ~TextureLevelsWrittenWhole();
 };
 
+// A file mapped whole into memory, read only, its pages in place from the
+// start: the texture levels read from it use the file's bytes where they lie
+// instead of a copy. Unmapped when the last texture holding it goes.
+class MappedFile {
+ public:
+  // Null when the open file cannot be mapped.
+  static std::shared_ptr<const MappedFile> map(int fd, size_t size);
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  const uint8_t* const bytes;
+  const size_t size;
+
+ private:
+  MappedFile(const uint8_t* bytes, size_t size) : bytes(bytes), size(size) {}
+};
+
+// While one lives on this thread, new textures get no level bytes: their maker
+// gives them the levels of a mapped file (Texture::takefilelevels) at once.
+struct TextureLevelsFromFile {
+  TextureLevelsFromFile();
+  ~TextureLevelsFromFile();
+};
+
 class Texture;
 
 // One level of a texture. Its references are the texture's.
@@ -95,7 +121,15 @@ class Texture final : public IDirect3DTexture9 {
     UINT width = 0;
     UINT height = 0;
     std::vector<uint8_t, UnsetAllocator<uint8_t>> bytes;  // only for textures that can be locked
+    // Instead of bytes of its own, the level's bytes where they lie in a mapped
+    // file, until it is locked for writing, which copies them into bytes.
+    std::shared_ptr<const MappedFile> file;
+    const uint8_t* filebytes = nullptr;
+    size_t filesize = 0;
     bool locked = false;
+
+    const uint8_t* data() const { return file ? filebytes : bytes.data(); }
+    size_t size() const { return file ? filesize : bytes.size(); }
   };
 
   Texture(DeviceLink link, std::string label, UINT width, UINT height, UINT levels, DWORD usage,
@@ -112,6 +146,11 @@ class Texture final : public IDirect3DTexture9 {
   HRESULT UnlockRect(UINT level) override;
 
   bool lockable() const;
+  // Gives the levels, level 0 first, the bytes of the file from offset on, one
+  // after another, and hands each to the device as an unlock after writing it
+  // would. False, changing nothing, when the file is too short or the texture
+  // cannot be locked.
+  bool takefilelevels(std::shared_ptr<const MappedFile> file, size_t offset);
   // The surface of a level without adding a reference.
   Surface* surface(UINT level);
 

@@ -1,8 +1,9 @@
 // Font rasteriser on FreeType, with the DejaVu fonts of fonts-dejavu-core
-// standing in for the Windows faces the game names.
+// standing in for the Windows faces the game names; each file's face is read once.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "platform/font_raster.h"
 
@@ -23,14 +25,24 @@ std::string lower(const std::string& s) {
   return out;
 }
 
+// One FreeType library, and one face of each font file, kept for the process:
+// the game makes its fonts again at every level, of the same few files. Each
+// font has a size of its own on the shared face. Main thread only, as fonts are.
+struct FaceStore {
+  FT_Library library = nullptr;
+  std::map<std::string, FT_Face> faces;  // by path
+};
+
+FaceStore& facestore() {
+  static FaceStore* store = new FaceStore;  // never destroyed: fonts may outlive other statics
+  return *store;
+}
+
 class FreeTypeFontRaster : public FontRaster {
  public:
-  FreeTypeFontRaster(FT_Library library, FT_Face face, int ascent, int lineheight)
-      : library_(library), face_(face), ascent_(ascent), lineheight_(lineheight) {}
-  ~FreeTypeFontRaster() override {
-    FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
-  }
+  FreeTypeFontRaster(FT_Face face, FT_Size size, int ascent, int lineheight)
+      : face_(face), size_(size), ascent_(ascent), lineheight_(lineheight) {}
+  ~FreeTypeFontRaster() override { FT_Done_Size(size_); }
 
   const GlyphBitmap& glyph(unsigned char code) override {
     if (!rendered_[code]) {
@@ -47,6 +59,7 @@ class FreeTypeFontRaster : public FontRaster {
   // character code as it is.
   GlyphBitmap render(unsigned char code) {
     GlyphBitmap out;
+    FT_Activate_Size(size_);
     FT_UInt index = FT_Get_Char_Index(face_, code);
     if (index == 0 || FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) != 0 ||
         FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0)
@@ -70,8 +83,8 @@ class FreeTypeFontRaster : public FontRaster {
     return out;
   }
 
-  FT_Library library_;
   FT_Face face_;
+  FT_Size size_;
   int ascent_;
   int lineheight_;
   std::array<GlyphBitmap, 256> glyphs_;
@@ -97,18 +110,27 @@ std::unique_ptr<FontRaster> FontRaster::open(const std::string& faceName, int he
   };
   if (height == 0) return failwith("font \"" + faceName + "\": height 0");
   const std::string path = fontfilefor(faceName, weight);
-  FT_Library library;
-  if (FT_Init_FreeType(&library) != 0) return failwith("FreeType cannot start");
-  FT_Face face;
-  if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-    FT_Done_FreeType(library);
-    return failwith("font \"" + faceName + "\": cannot open " + path + " (fonts-dejavu-core)");
+  FaceStore& store = facestore();
+  if (!store.library && FT_Init_FreeType(&store.library) != 0) {
+    store.library = nullptr;
+    return failwith("FreeType cannot start");
   }
-  if (!FT_IS_SCALABLE(face)) {
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    return failwith("font \"" + faceName + "\": " + path + " is not a scalable font");
+  FT_Face face = nullptr;
+  auto kept = store.faces.find(path);
+  if (kept != store.faces.end()) {
+    face = kept->second;
+  } else {
+    if (FT_New_Face(store.library, path.c_str(), 0, &face) != 0)
+      return failwith("font \"" + faceName + "\": cannot open " + path + " (fonts-dejavu-core)");
+    if (!FT_IS_SCALABLE(face)) {
+      FT_Done_Face(face);
+      return failwith("font \"" + faceName + "\": " + path + " is not a scalable font");
+    }
+    store.faces[path] = face;
   }
+  FT_Size size = nullptr;
+  if (FT_New_Size(face, &size) != 0) return failwith("font \"" + faceName + "\": FreeType cannot size it");
+  FT_Activate_Size(size);
 
   // The cell of a Windows font runs from the OS/2 table's Windows ascent to
   // its Windows descent; fall back to the horizontal header without one.
@@ -125,5 +147,5 @@ std::unique_ptr<FontRaster> FontRaster::open(const std::string& faceName, int he
   const int lineheight = height > 0 ? height : static_cast<int>(std::lround(-height * cell / units));
   FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1L, std::lround(em))));
   const int ascent = static_cast<int>(std::lround(cellascent * em / units));
-  return std::unique_ptr<FontRaster>(new FreeTypeFontRaster(library, face, ascent, lineheight));
+  return std::unique_ptr<FontRaster>(new FreeTypeFontRaster(face, size, ascent, lineheight));
 }

@@ -371,11 +371,11 @@ void GLDevice::backendupload(Texture* texture, UINT level) {
   if (object->format.compressed)
     glCompressedTextureSubImage2D(object->name, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
                                   static_cast<GLsizei>(l.height), object->format.internal,
-                                  static_cast<GLsizei>(l.bytes.size()), l.bytes.data());
+                                  static_cast<GLsizei>(l.size()), l.data());
   else
     glTextureSubImage2D(object->name, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
                         static_cast<GLsizei>(l.height), object->format.format, object->format.type,
-                        l.bytes.data());
+                        l.data());
 }
 
 HRESULT GLDevice::backendbuffer(BufferCore* buffer, bool) {

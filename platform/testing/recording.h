@@ -37,6 +37,8 @@ class CallLog {
 // surface. Objects are named in the log by kind and number ("texture3",
 // "texture3.level0", "vertexbuffer4"); its own are "backbuffer" and "autodepth".
 LPDIRECT3DDEVICE9 testing_createrecordingdevice(CallLog* log, UINT width, UINT height);
+// How many files textures read from them hold mapped into memory now, on any device.
+size_t testing_mappedtexturefiles();
 // An effect on a recording device with the given techniques (name, pass
 // count), whose passes set no states; it takes parameters of any name.
 LPD3DXEFFECT testing_createrecordingeffect(LPDIRECT3DDEVICE9 recordingDevice, CallLog* log,

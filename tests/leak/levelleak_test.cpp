@@ -5,6 +5,8 @@
 #include <sanitizer/lsan_interface.h>
 
 #include "app/inputmanager.h"
+#include "platform/testing/recording.h"
+#include "render/device.h"
 #include "tests/support/playtest.h"
 
 #include "tests/leak/lsansettings.h"
@@ -34,15 +36,31 @@ TEST(LevelLeak, TenThousandFramesThenUnloadLeaveNothingBehind) {
 
 // Every sample level entered, played for a second and left again, twice (the
 // second round also frees what the first round's caches made), frees all it made.
+// The texture files mapped into memory, which the leak check does not see, are
+// as many after the second round's leaving of a level as after the first's:
+// beyond the menus' own, only the textures that the device's stages and the
+// effect's parameters were last given stay held.
 TEST(LevelLeak, EveryLevelEnteredAndLeftTwiceLeavesNothingBehind) {
   {
     PlayTest play;
+    ASSERT_TRUE(play.leavetomenus());
+    ASSERT_TRUE(play.run(1));  // the menus drawn once, their cursor too
+    const size_t menus = testing_mappedtexturefiles();
+    EXPECT_GT(menus, 0u) << "the menus' textures are read from their files";
+    size_t leftfirst[7] = {};
     for (int round = 0; round < 2; ++round)
       for (int level = 1; level <= 6; ++level) {
         ASSERT_TRUE(play.enterlevel(level)) << "level " << level;
         ASSERT_TRUE(play.run(60));
+        EXPECT_GT(testing_mappedtexturefiles(), menus) << "level " << level;
         ASSERT_TRUE(play.leavetomenus()) << "level " << level;
         EXPECT_FALSE(play.world().isloaded()) << "level " << level;
+        ASSERT_TRUE(play.run(1));
+        for (DWORD stage = 0; stage < D3D_MAXSAMPLERS; ++stage) getdevice()->SetTexture(stage, nullptr);
+        if (round == 0)
+          leftfirst[level] = testing_mappedtexturefiles();
+        else
+          EXPECT_EQ(testing_mappedtexturefiles(), leftfirst[level]) << "level " << level;
       }
   }
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);

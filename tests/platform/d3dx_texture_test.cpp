@@ -2,9 +2,12 @@
 // upright; missing and malformed files fail with a result code.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "platform/image_codec.h"
+#include "platform/testing/recording.h"
 #include "tests/platform/graphicstest.h"
 
 using graphicstest::hex;
@@ -212,4 +215,52 @@ TEST_F(DrawingTest, DdsLevelsStoredAsKeptLoadAsTheReaderDecodesThem) {
     }
     texture->Release();
   }
+}
+
+// A DDS texture that uses its file's bytes where they lie gets a copy of its
+// own once written: the writes show in it alone, not in another texture of the
+// same file nor in the file.
+TEST_F(DrawingTest, WritingADdsTextureChangesNeitherTheFileNorAnotherTextureOfIt) {
+  ImageData image = quarters();
+  buildmiplevels(&image);
+  const std::vector<uint8_t> bytes = encodedds(image);
+  const std::string path = writefile("quarters_chain.dds", bytes);
+  IDirect3DTexture9* written = nullptr;
+  IDirect3DTexture9* other = nullptr;
+  ASSERT_EQ(D3DXCreateTextureFromFileA(device, path.c_str(), &written), D3D_OK);
+  ASSERT_EQ(D3DXCreateTextureFromFileA(device, path.c_str(), &other), D3D_OK);
+  ASSERT_EQ(written->GetLevelCount(), 3u);
+  const size_t mapped = testing_mappedtexturefiles();
+  EXPECT_GE(mapped, 2u) << "each texture holds its file mapped";
+
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(written->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  const uint8_t green[4] = {0, 0xff, 0, 0xff};  // B, G, R, A
+  for (int texel = 0; texel < 16; ++texel) std::memcpy(static_cast<uint8_t*>(locked.pBits) + texel * 4, green, 4);
+  ASSERT_EQ(written->UnlockRect(0), D3D_OK);
+
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+  drawtexture(device, written, 0, 0, 4, 4);
+  drawtexture(device, other, 10, 0, 14, 4);
+  EXPECT_EQ(pixel(device, 0, 0), D3DCOLOR_XRGB(0, 0xff, 0)) << "the written texture shows what was written";
+  EXPECT_EQ(pixel(device, 3, 3), D3DCOLOR_XRGB(0, 0xff, 0));
+  EXPECT_EQ(pixel(device, 10, 0), D3DCOLOR_XRGB(0xff, 0, 0)) << "the other texture of the file is as the file is";
+  EXPECT_EQ(pixel(device, 13, 3), D3DCOLOR_XRGB(0xff, 0xff, 0xff));
+  // The written texture's smaller levels still are the file's.
+  drawtexture(device, written, 20, 20, 22, 22);
+  EXPECT_EQ(pixel(device, 20, 20), D3DCOLOR_XRGB(0xff, 0, 0));
+
+  ASSERT_EQ(other->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  const uint8_t* bits = static_cast<const uint8_t*>(locked.pBits);
+  EXPECT_EQ(std::vector<uint8_t>(bits, bits + 64), image.levels[0].bytes);
+  other->UnlockRect(0);
+  written->Release();
+  other->Release();
+  EXPECT_EQ(testing_mappedtexturefiles(), mapped - 2) << "each mapping goes with its texture";
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<uint8_t> after((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after, bytes) << "the file is unchanged";
 }

@@ -85,3 +85,26 @@ TEST(FontRaster, NegativeHeightIsTheEmSizeAndZeroFails) {
   EXPECT_EQ(FontRaster::open("Arial", 0, 400, &error), nullptr);
   EXPECT_FALSE(error.empty());
 }
+
+// Fonts of one file share its face: each keeps its own size however their
+// glyphs are asked for in turn, and one made again after the others went
+// draws as the first did.
+TEST(FontRaster, FontsOfOneFileKeepTheirOwnSizesWhileTheyLiveTogether) {
+  auto large = openfont("Arial", 30, 400);
+  ASSERT_NE(large, nullptr);
+  const GlyphBitmap first = large->glyph('A');
+  auto small = openfont("Arial", 13, 400);
+  ASSERT_NE(small, nullptr);
+  const GlyphBitmap smallA = small->glyph('A');
+  EXPECT_LT(smallA.height, first.height);
+  EXPECT_EQ(large->glyph('W').height, openfont("Arial", 30, 400)->glyph('W').height);
+  EXPECT_LT(small->glyph('W').height, large->glyph('W').height);
+  large.reset();
+  small.reset();
+  auto again = openfont("Arial", 30, 400);
+  ASSERT_NE(again, nullptr);
+  const GlyphBitmap& later = again->glyph('A');
+  EXPECT_EQ(later.coverage, first.coverage);
+  EXPECT_EQ(later.advance, first.advance);
+  EXPECT_EQ(later.bearingy, first.bearingy);
+}
