@@ -253,6 +253,11 @@ TEST_F(MechanismsPlay, LevelThreesHatchDropsHerIntoTheCellarAndTheLiftTakesHerUp
 
 TEST_F(MechanismsPlay, LevelThreesStairsDeployFromTheirLeverAndSheClimbsThem) {
   enter(3);
+  // The level's minions, whose blows would knock her off the steps at times
+  // their random choices decide, are gone first.
+  scriptfunctions::explodeallminions();
+  play.run(120);
+  ASSERT_TRUE(play.world().minions.empty());
   ControllableObject* stairs = controllable("l3_stairs");
   const D3DXVECTOR3 in = stairs->position;
   kick("l3_stairs_lever");
