@@ -12,6 +12,7 @@ technique GBufferTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
     state ZFUNC LESSEQUAL
@@ -24,6 +25,7 @@ technique GBufferAlphaTestTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define ALPHATEST
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
@@ -37,6 +39,7 @@ technique GBufferMixTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
     state ZFUNC LESSEQUAL
@@ -49,6 +52,7 @@ technique GBufferFlagTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define FLAG
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
@@ -62,6 +66,7 @@ technique GBufferFieldTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
     state ZFUNC LESSEQUAL
@@ -74,6 +79,7 @@ technique GBufferLiquidTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define LIQUID
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
@@ -87,6 +93,7 @@ technique GBufferCascadeTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
     state ZFUNC LESSEQUAL
@@ -99,6 +106,7 @@ technique CompositeTech
   pass P0
     vertex scene.vert
     fragment composite.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     state ZENABLE TRUE
     state ZWRITEENABLE FALSE
     state ZFUNC LESSEQUAL
@@ -111,6 +119,7 @@ technique CompositeStencilTech
   pass P0
     vertex scene.vert
     fragment composite.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define GLOWING
     state ZENABLE TRUE
     state ZWRITEENABLE FALSE
@@ -127,6 +136,7 @@ technique CompositeAlphaTestTech
   pass P0
     vertex scene.vert
     fragment composite.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define ALPHATEST
     state ZENABLE TRUE
     state ZWRITEENABLE FALSE
@@ -140,6 +150,7 @@ technique CompositeStencilAlphaTestTech
   pass P0
     vertex scene.vert
     fragment composite.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define ALPHATEST
     define GLOWING
     state ZENABLE TRUE
@@ -157,6 +168,7 @@ technique CompositeMixTech
   pass P0
     vertex scene.vert
     fragment composite.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define MIX
     state ZENABLE TRUE
     state ZWRITEENABLE FALSE
@@ -170,6 +182,7 @@ technique CompositeStencilMixTech
   pass P0
     vertex scene.vert
     fragment composite.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define MIX
     define GLOWING
     state ZENABLE TRUE
@@ -187,6 +200,7 @@ technique CompositeFlagTech
   pass P0
     vertex scene.vert
     fragment composite.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define FLAG
     state ZENABLE TRUE
     state ZWRITEENABLE FALSE
@@ -200,6 +214,7 @@ technique CompositeStencilFlagTech
   pass P0
     vertex scene.vert
     fragment composite.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define FLAG
     define GLOWING
     state ZENABLE TRUE
@@ -217,6 +232,7 @@ technique CompositeFieldTech
   pass P0
     vertex scene.vert
     fragment composite.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define FIELD
     define GLOWING
     define UNLIT
@@ -232,6 +248,7 @@ technique CompositeLiquidTech
   pass P0
     vertex scene.vert
     fragment composite.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define LIQUID
     define GLOWING
     state ZENABLE TRUE
@@ -246,6 +263,7 @@ technique CompositeCascadeTech
   pass P0
     vertex scene.vert
     fragment composite.frag
+    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define CASCADE
     define GLOWING
     state ZENABLE TRUE

@@ -128,7 +128,8 @@ void EffectBase::restore() {
   saving = false;
 }
 
-void EffectBase::settextureunit(DWORD unit, Texture* texture, const EffectSampler* sampler) {
+void EffectBase::settextureunit(DWORD unit, Texture* texture, const EffectSampler* sampler,
+                                const EffectSampler* passsampler) {
   StateDevice* d = device();
   if (!d || unit >= D3D_MAXSAMPLERS) return;
   if (saving && std::none_of(savedunits.begin(), savedunits.end(),
@@ -144,12 +145,21 @@ void EffectBase::settextureunit(DWORD unit, Texture* texture, const EffectSample
   d->GetTexture(unit, &now);
   if (now != texture) d->SetTexture(unit, texture);
   if (now) now->Release();
-  if (sampler)
-    for (const auto& [state, value] : sampler->states) {
+  for (const EffectSampler* s : {sampler, passsampler}) {
+    if (!s) continue;
+    for (const auto& entry : s->states) {
+      const D3DSAMPLERSTATETYPE state = entry.first;
+      const DWORD value = entry.second;
+      // The pass's own value is the one that stands.
+      if (s == sampler && passsampler &&
+          std::any_of(passsampler->states.begin(), passsampler->states.end(),
+                      [state](const auto& own) { return own.first == state; }))
+        continue;
       DWORD old = 0;
       d->GetSamplerState(unit, state, &old);
       if (old != value) d->SetSamplerState(unit, state, value);
     }
+  }
 }
 
 const EffectSampler* EffectBase::samplerof(const std::string& name) const {
