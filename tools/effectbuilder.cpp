@@ -162,15 +162,9 @@ struct Parser {
       std::vector<std::string> w = words(line);
       if (w.empty()) continue;
       const std::string& key = w[0];
-      // "sampler NAME STATE=VALUE ..." for the whole effect; "passsampler"
-      // the same for the pass it stands in, set over the effect's.
-      if (key == "sampler" || key == "passsampler") {
+      if (key == "sampler") {
         if (w.size() < 2) {
-          fail(where, key + " wants a name");
-          continue;
-        }
-        if (key == "passsampler" && passes.empty()) {
-          fail(where, "\"passsampler\" outside a pass");
+          fail(where, "sampler wants a name");
           continue;
         }
         EffectSampler sampler;
@@ -186,10 +180,10 @@ struct Parser {
           }
           sampler.states.emplace_back(state, value);
         }
-        std::vector<EffectSampler>& list = key == "sampler" ? data->samplers : passes.back().pass.samplers;
-        bool known = std::any_of(list.begin(), list.end(), [&](const EffectSampler& s) { return s.name == sampler.name; });
-        if (known) fail(where, key + " \"" + sampler.name + "\" is declared twice");
-        else list.push_back(std::move(sampler));
+        bool known = std::any_of(data->samplers.begin(), data->samplers.end(),
+                                 [&](const EffectSampler& s) { return s.name == sampler.name; });
+        if (known) fail(where, "sampler \"" + sampler.name + "\" is declared twice");
+        else data->samplers.push_back(std::move(sampler));
       } else if (key == "technique") {
         finishtechnique();
         if (w.size() != 2) {

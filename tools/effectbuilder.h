@@ -11,8 +11,6 @@
 //       fragment <file>
 //       define <NAME> [<value>]          put before both programs of the pass
 //       state <STATE> <VALUE>            a render state the pass sets
-//       passsampler <name> <STATE>=<VALUE> ...   sampler states of a texture in
-//                                         this pass only, over the effect's
 // A source may take in another with `#include "file"`.
 #pragma once
 

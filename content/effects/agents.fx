@@ -6,7 +6,6 @@ technique GBufferSkinTech
   pass P0
     vertex skin.vert
     fragment gbuffer.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
     state ZFUNC LESSEQUAL
@@ -21,7 +20,6 @@ technique CompositeSkinStencilTech
   pass P0
     vertex skin.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define SKIN
     state ZENABLE TRUE
     state ZWRITEENABLE FALSE

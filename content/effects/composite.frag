@@ -7,9 +7,9 @@
 //   UNLIT      its texture as it is, without lights, shadow or fog (fields, skies)
 //   SKIN       characters: a rim of light where the surface turns away from the
 //              eye ("fresnel_opacity")
+#include "tiled.glsl"
 #include "fog.glsl"
 
-// The object's textures repeat over it, by the pass's sampler states.
 uniform sampler2D diffuse_texture;
 uniform sampler2D diffuse_texture2;
 uniform sampler2D diffuse_texture3;
@@ -37,12 +37,12 @@ layout(location = 0) out vec4 color;
 
 vec4 albedo()
 {
-  vec4 first = texture(diffuse_texture, uv);
+  vec4 first = tiled(diffuse_texture, uv);
 #ifdef MIX
   float sum = mixweights.r + mixweights.g + mixweights.b;
   if (sum <= 0.0) return first;
   vec3 w = mixweights / sum;
-  return first * w.r + texture(diffuse_texture2, uv) * w.g + texture(diffuse_texture3, uv) * w.b;
+  return first * w.r + tiled(diffuse_texture2, uv) * w.g + tiled(diffuse_texture3, uv) * w.b;
 #else
   return first;
 #endif

@@ -1,7 +1,9 @@
 // The G-buffer: the view-space normal in red, green and blue (0.5 is 0) and
 // the distance along the view in alpha, as a fraction of the far plane.
 //   ALPHATEST  texels below half opacity leave no surface
-uniform sampler2D diffuse_texture;  // repeating, by the pass's sampler states
+#include "tiled.glsl"
+
+uniform sampler2D diffuse_texture;
 uniform float camera_zfar;
 
 in vec3 viewnormal;
@@ -12,7 +14,7 @@ layout(location = 0) out vec4 gbuffer;
 void main()
 {
 #ifdef ALPHATEST
-  if (texture(diffuse_texture, uv).a < 0.5) discard;
+  if (tiled(diffuse_texture, uv).a < 0.5) discard;
 #endif
   gbuffer = vec4(normalize(viewnormal) * 0.5 + 0.5, clamp(viewdepth / camera_zfar, 0.0, 1.0));
 }

@@ -12,7 +12,6 @@ technique GBufferTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
     state ZFUNC LESSEQUAL
@@ -25,7 +24,6 @@ technique GBufferAlphaTestTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define ALPHATEST
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
@@ -39,7 +37,6 @@ technique GBufferMixTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
     state ZFUNC LESSEQUAL
@@ -52,7 +49,6 @@ technique GBufferFlagTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define FLAG
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
@@ -66,7 +62,6 @@ technique GBufferFieldTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
     state ZFUNC LESSEQUAL
@@ -79,7 +74,6 @@ technique GBufferLiquidTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define LIQUID
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
@@ -93,7 +87,6 @@ technique GBufferCascadeTech
   pass P0
     vertex scene.vert
     fragment gbuffer.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     state ZENABLE TRUE
     state ZWRITEENABLE TRUE
     state ZFUNC LESSEQUAL
@@ -106,7 +99,6 @@ technique CompositeTech
   pass P0
     vertex scene.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     state ZENABLE TRUE
     state ZWRITEENABLE FALSE
     state ZFUNC LESSEQUAL
@@ -119,7 +111,6 @@ technique CompositeStencilTech
   pass P0
     vertex scene.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define GLOWING
     state ZENABLE TRUE
     state ZWRITEENABLE FALSE
@@ -136,7 +127,6 @@ technique CompositeAlphaTestTech
   pass P0
     vertex scene.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define ALPHATEST
     state ZENABLE TRUE
     state ZWRITEENABLE FALSE
@@ -150,7 +140,6 @@ technique CompositeStencilAlphaTestTech
   pass P0
     vertex scene.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define ALPHATEST
     define GLOWING
     state ZENABLE TRUE
@@ -168,7 +157,6 @@ technique CompositeMixTech
   pass P0
     vertex scene.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define MIX
     state ZENABLE TRUE
     state ZWRITEENABLE FALSE
@@ -182,7 +170,6 @@ technique CompositeStencilMixTech
   pass P0
     vertex scene.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define MIX
     define GLOWING
     state ZENABLE TRUE
@@ -200,7 +187,6 @@ technique CompositeFlagTech
   pass P0
     vertex scene.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define FLAG
     state ZENABLE TRUE
     state ZWRITEENABLE FALSE
@@ -214,7 +200,6 @@ technique CompositeStencilFlagTech
   pass P0
     vertex scene.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define FLAG
     define GLOWING
     state ZENABLE TRUE
@@ -232,7 +217,6 @@ technique CompositeFieldTech
   pass P0
     vertex scene.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define FIELD
     define GLOWING
     define UNLIT
@@ -248,7 +232,6 @@ technique CompositeLiquidTech
   pass P0
     vertex scene.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define LIQUID
     define GLOWING
     state ZENABLE TRUE
@@ -263,7 +246,6 @@ technique CompositeCascadeTech
   pass P0
     vertex scene.vert
     fragment composite.frag
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
     define CASCADE
     define GLOWING
     state ZENABLE TRUE

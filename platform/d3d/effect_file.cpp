@@ -5,9 +5,7 @@
 namespace {
 
 const char magic[4] = {'M', 'V', 'F', 'X'};
-// Version 2 gives passes samplers of their own; version 1 files have none.
-constexpr uint32_t oldestversion = 1;
-constexpr uint32_t version = 2;
+constexpr uint32_t version = 1;
 
 class Writer {
  public:
@@ -24,13 +22,6 @@ class Writer {
     for (const auto& [state, value] : list) {
       word(state);
       word(value);
-    }
-  }
-  void samplers(const std::vector<EffectSampler>& list) {
-    word(static_cast<uint32_t>(list.size()));
-    for (const EffectSampler& sampler : list) {
-      text(sampler.name);
-      states(sampler.states);
     }
   }
   std::vector<uint8_t> bytes;
@@ -84,18 +75,6 @@ bool readstates(Reader& r, State end, const char* what, std::vector<std::pair<St
   return true;
 }
 
-bool readsamplers(Reader& r, std::vector<EffectSampler>* out) {
-  uint32_t n;
-  if (!r.count(&n, 8)) return false;
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectSampler sampler;
-    if (!r.text(&sampler.name) || !readstates(r, D3DSAMP_COUNT_, "a sampler sets an unknown state ", &sampler.states))
-      return false;
-    out->push_back(std::move(sampler));
-  }
-  return true;
-}
-
 bool checkprogram(Reader& r, const EffectFileData& data, int index, EffectStage stage,
                   const std::string& where) {
   if (index < 0 || index >= static_cast<int>(data.programs.size()))
@@ -112,12 +91,17 @@ bool readall(Reader& r, EffectFileData* data) {
   r.at = 4;
   uint32_t v;
   if (!r.word(&v)) return false;
-  if (v < oldestversion || v > version)
-    return r.fail("effect file version " + std::to_string(v) + ", expected " + std::to_string(oldestversion) +
-                  " to " + std::to_string(version));
-  if (!readsamplers(r, &data->samplers)) return false;
+  if (v != version) return r.fail("effect file version " + std::to_string(v) + ", expected " + std::to_string(version));
 
   uint32_t n;
+  if (!r.count(&n, 8)) return false;
+  for (uint32_t i = 0; i < n; ++i) {
+    EffectSampler sampler;
+    if (!r.text(&sampler.name) || !readstates(r, D3DSAMP_COUNT_, "a sampler sets an unknown state ", &sampler.states))
+      return false;
+    data->samplers.push_back(std::move(sampler));
+  }
+
   if (!r.count(&n, 12)) return false;
   for (uint32_t i = 0; i < n; ++i) {
     EffectProgram program;
@@ -137,8 +121,7 @@ bool readall(Reader& r, EffectFileData* data) {
       EffectPass pass;
       uint32_t vs, fs;
       if (!r.text(&pass.name) || !r.word(&vs) || !r.word(&fs) ||
-          !readstates(r, D3DRS_COUNT_, "a pass sets an unknown render state ", &pass.states) ||
-          (v >= 2 && !readsamplers(r, &pass.samplers)))
+          !readstates(r, D3DRS_COUNT_, "a pass sets an unknown render state ", &pass.states))
         return false;
       pass.vertexprogram = static_cast<int32_t>(vs);
       pass.fragmentprogram = static_cast<int32_t>(fs);
@@ -156,20 +139,15 @@ bool readall(Reader& r, EffectFileData* data) {
 
 }  // namespace
 
-const EffectSampler* EffectPass::samplerof(const std::string& texture) const {
-  for (const EffectSampler& s : samplers)
-    if (s.name == texture) return &s;
-  return nullptr;
-}
-
 std::vector<uint8_t> encodeeffectfile(const EffectFileData& data) {
-  bool passsamplers = false;
-  for (const EffectTechnique& technique : data.techniques)
-    for (const EffectPass& pass : technique.passes) passsamplers = passsamplers || !pass.samplers.empty();
   Writer w;
   w.bytes.insert(w.bytes.end(), magic, magic + 4);
-  w.word(passsamplers ? version : oldestversion);
-  w.samplers(data.samplers);
+  w.word(version);
+  w.word(static_cast<uint32_t>(data.samplers.size()));
+  for (const EffectSampler& sampler : data.samplers) {
+    w.text(sampler.name);
+    w.states(sampler.states);
+  }
   w.word(static_cast<uint32_t>(data.programs.size()));
   for (const EffectProgram& program : data.programs) {
     w.text(program.name);
@@ -185,7 +163,6 @@ std::vector<uint8_t> encodeeffectfile(const EffectFileData& data) {
       w.word(static_cast<uint32_t>(pass.vertexprogram));
       w.word(static_cast<uint32_t>(pass.fragmentprogram));
       w.states(pass.states);
-      if (passsamplers) w.samplers(pass.samplers);
     }
   }
   return w.bytes;

@@ -10,10 +10,8 @@
 //   programs:   count, then each: name, stage (0 vertex, 1 fragment), source
 //   techniques: count, then each: name, pass count, then each pass: name,
 //               vertex program index, fragment program index, state count,
-//               (state, value) pairs; from version 2 on also the pass's own
-//               samplers, as the effect's are written
-// States and values are the numbers of platform/direct3d9.h. A file whose
-// passes have no samplers of their own is written as version 1.
+//               (state, value) pairs
+// States and values are the numbers of platform/direct3d9.h.
 #pragma once
 
 #include <cstdint>
@@ -31,27 +29,22 @@ struct EffectProgram {
   std::string source;  // GLSL without a version line (see effectprogramtext)
 };
 
-// The sampler states of a texture parameter, by its name in the programs.
-struct EffectSampler {
-  std::string name;
-  std::vector<std::pair<D3DSAMPLERSTATETYPE, DWORD>> states;
-};
-
 struct EffectPass {
   std::string name;
   int vertexprogram = -1;
   int fragmentprogram = -1;
   std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> states;
-  // Sampler states that this pass reads a texture with, set after the
-  // effect's own for that texture (a level texture repeated in the scene
-  // passes while the screen passes clamp the same parameter).
-  std::vector<EffectSampler> samplers;
-  const EffectSampler* samplerof(const std::string& texture) const;
 };
 
 struct EffectTechnique {
   std::string name;
   std::vector<EffectPass> passes;
+};
+
+// The sampler states of a texture parameter, by its name in the programs.
+struct EffectSampler {
+  std::string name;
+  std::vector<std::pair<D3DSAMPLERSTATETYPE, DWORD>> states;
 };
 
 struct EffectFileData {

@@ -128,8 +128,7 @@ void EffectBase::restore() {
   saving = false;
 }
 
-void EffectBase::settextureunit(DWORD unit, Texture* texture, const EffectSampler* sampler,
-                                const EffectSampler* passsampler) {
+void EffectBase::settextureunit(DWORD unit, Texture* texture, const EffectSampler* sampler) {
   StateDevice* d = device();
   if (!d || unit >= D3D_MAXSAMPLERS) return;
   if (saving && std::none_of(savedunits.begin(), savedunits.end(),
@@ -145,21 +144,12 @@ void EffectBase::settextureunit(DWORD unit, Texture* texture, const EffectSample
   d->GetTexture(unit, &now);
   if (now != texture) d->SetTexture(unit, texture);
   if (now) now->Release();
-  for (const EffectSampler* s : {sampler, passsampler}) {
-    if (!s) continue;
-    for (const auto& entry : s->states) {
-      const D3DSAMPLERSTATETYPE state = entry.first;
-      const DWORD value = entry.second;
-      // The pass's own value is the one that stands.
-      if (s == sampler && passsampler &&
-          std::any_of(passsampler->states.begin(), passsampler->states.end(),
-                      [state](const auto& own) { return own.first == state; }))
-        continue;
+  if (sampler)
+    for (const auto& [state, value] : sampler->states) {
       DWORD old = 0;
       d->GetSamplerState(unit, state, &old);
       if (old != value) d->SetSamplerState(unit, state, value);
     }
-  }
 }
 
 const EffectSampler* EffectBase::samplerof(const std::string& name) const {

@@ -65,10 +65,7 @@ class EffectBase : public ID3DXEffect {
 
   // Sets a texture and the sampler states of its parameter on a texture
   // unit of the device, saving the unit first when Begin saves state.
-  // Binds a texture to a unit with the effect's sampler states for it, then
-  // those of the pass being drawn, where it has its own.
-  void settextureunit(DWORD unit, Texture* texture, const EffectSampler* sampler,
-                      const EffectSampler* passsampler = nullptr);
+  void settextureunit(DWORD unit, Texture* texture, const EffectSampler* sampler);
   const EffectSampler* samplerof(const std::string& name) const;
   // Null once the device is gone; then every call does nothing.
   StateDevice* device() const { return link->device; }

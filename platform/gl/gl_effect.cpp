@@ -140,13 +140,11 @@ bool GLEffect::assignunits(std::string* errors) {
 void GLEffect::bindpass(const EffectPass& pass) {
   auto found = linked.find(std::make_pair(pass.vertexprogram, pass.fragmentprogram));
   bound = found == linked.end() ? nullptr : &programs[found->second];
-  boundpass = bound ? &pass : nullptr;
   gldevice()->useprogram(bound);
 }
 
 void GLEffect::unbind() {
   bound = nullptr;
-  boundpass = nullptr;
   if (device()) gldevice()->useprogram(nullptr);
 }
 
@@ -162,8 +160,7 @@ void GLEffect::commitparameters() {
       // set reads no texture, not the one another program left on its unit.
       const bool given = found != parameters.end() && found->second.kind == EffectParameter::Kind::Texture;
       if (u.unit >= 0)
-        settextureunit(static_cast<DWORD>(u.unit), given ? found->second.texture : nullptr, samplerof(u.name),
-                       boundpass ? boundpass->samplerof(u.name) : nullptr);
+        settextureunit(static_cast<DWORD>(u.unit), given ? found->second.texture : nullptr, samplerof(u.name));
       continue;
     }
     if (found == parameters.end()) continue;

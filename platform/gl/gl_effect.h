@@ -38,5 +38,4 @@ class GLEffect final : public EffectBase {
   std::map<std::pair<int, int>, size_t> linked;  // (vertex, fragment) to programs
   std::set<std::string> names;                   // every uniform of every program
   GLProgram* bound = nullptr;
-  const EffectPass* boundpass = nullptr;
 };

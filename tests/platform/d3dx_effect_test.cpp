@@ -247,52 +247,6 @@ TEST_F(DrawingTest, APassSetsItsStatesAndEndPutsTheDevicesBack) {
   effects->Release();
 }
 
-TEST_F(DrawingTest, APassReadsATextureWithItsOwnSamplerStatesOverTheEffects) {
-  // One texture parameter, clamped by the effect and repeated by one pass:
-  // a quad whose coordinates run from 0 to 2 over a texture of a red and a
-  // green texel shows it once, stretched at the edge, or twice.
-  const char* const reader = "uniform sampler2D picture; in vec2 uv; out vec4 c; void main() { c = texture(picture, uv); }";
-  const std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> states = {{D3DRS_CULLMODE, D3DCULL_NONE},
-                                                                    {D3DRS_ZENABLE, D3DZB_FALSE}};
-  const EffectSampler repeat{"picture", {{D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP}, {D3DSAMP_MAGFILTER, D3DTEXF_POINT}}};
-  std::string path = writeeffect(
-      "passsamplers.fxo",
-      {{"Clamped", {graphicstest::clipvertex, reader, states}}, {"Repeated", {graphicstest::clipvertex, reader, states, {repeat}}}},
-      {EffectSampler{"picture", {{D3DSAMP_MINFILTER, D3DTEXF_POINT},
-                                 {D3DSAMP_MAGFILTER, D3DTEXF_POINT},
-                                 {D3DSAMP_MIPFILTER, D3DTEXF_NONE},
-                                 {D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP},
-                                 {D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP}}}});
-  LPD3DXEFFECT effect = nullptr;
-  ASSERT_EQ(D3DXCreateEffectFromFileA(device, path.c_str(), nullptr, nullptr, 0, nullptr, &effect, nullptr), D3D_OK);
-  const D3DCOLOR red = D3DCOLOR_XRGB(0xff, 0, 0), green = D3DCOLOR_XRGB(0, 0xff, 0);
-  IDirect3DTexture9* picture = graphicstest::maketexture(device, 2, 1, {red, green});
-  effect->SetTexture("picture", picture);
-  struct ClipVertex {
-    float x, y, z, u, v;
-  };
-  const ClipVertex quad[4] = {{-1, 1, 0.5f, 0, 0}, {1, 1, 0.5f, 2, 0}, {-1, -1, 0.5f, 0, 1}, {1, -1, 0.5f, 2, 1}};
-  auto draw = [&](const char* technique) {
-    effect->SetTechnique(technique);
-    UINT passes = 0;
-    effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
-    effect->BeginPass(0);
-    device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
-    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ClipVertex)), D3D_OK);
-    effect->EndPass();
-    effect->End();
-    // The quarters of the picture, left to right.
-    return std::vector<D3DCOLOR>{pixel(device, 8, 24), pixel(device, 24, 24), pixel(device, 40, 24),
-                                 pixel(device, 56, 24)};
-  };
-  const std::vector<D3DCOLOR> once = {red, green, green, green}, twice = {red, green, red, green};
-  EXPECT_EQ(draw("Clamped"), once);
-  EXPECT_EQ(draw("Repeated"), twice) << "the pass's address mode";
-  EXPECT_EQ(draw("Clamped"), once) << "the effect's again after that pass";
-  effect->Release();
-  picture->Release();
-}
-
 // Each program numbers its own textures from unit 0: the effect as a whole
 // reads more textures than a pass has units, and a texture that a program
 // never got reads nothing, whatever another program left on its unit.

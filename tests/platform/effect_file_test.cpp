@@ -14,7 +14,7 @@ EffectFileData sample() {
   data.programs.push_back(EffectProgram{"b.frag", EffectStage::Fragment, "out vec4 c; void main() { c = vec4(0.0); }\n"});
   EffectTechnique two{"TwoPasses", {}};
   two.passes.push_back(EffectPass{"P0", 0, 1, {{D3DRS_ZENABLE, D3DZB_FALSE}, {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA}}});
-  two.passes.push_back(EffectPass{"P1", 0, 2, {}, {EffectSampler{"diffuse_texture", {{D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP}}}}});
+  two.passes.push_back(EffectPass{"P1", 0, 2, {}});
   data.techniques.push_back(two);
   data.techniques.push_back(EffectTechnique{"Plain", {EffectPass{"P0", 0, 1, {}}}});
   return data;
@@ -40,24 +40,7 @@ TEST(EffectFile, ReadsBackAsItWasWritten) {
   ASSERT_EQ(read.techniques[0].passes.size(), 2u);
   EXPECT_EQ(read.techniques[0].passes[0].states, written.techniques[0].passes[0].states);
   EXPECT_EQ(read.techniques[0].passes[1].fragmentprogram, 2);
-  ASSERT_EQ(read.techniques[0].passes[1].samplers.size(), 1u);
-  EXPECT_EQ(read.techniques[0].passes[1].samplers[0].name, "diffuse_texture");
-  EXPECT_EQ(read.techniques[0].passes[1].samplers[0].states, written.techniques[0].passes[1].samplers[0].states);
-  EXPECT_TRUE(read.techniques[0].passes[0].samplers.empty());
   EXPECT_EQ(read.techniques[1].name, "Plain");
-}
-
-TEST(EffectFile, AFileWhosePassesHaveNoSamplersOfTheirOwnIsTheFirstVersion) {
-  EffectFileData written = sample(), read;
-  written.techniques[0].passes[1].samplers.clear();
-  const std::vector<uint8_t> bytes = encodeeffectfile(written);
-  ASSERT_GE(bytes.size(), 8u);
-  EXPECT_EQ(bytes[4], 1) << "the version word";
-  std::string error;
-  ASSERT_TRUE(decodeeffectfile(bytes, &read, &error)) << error;
-  EXPECT_EQ(read.techniques[0].passes.size(), 2u);
-  EXPECT_EQ(read.samplers.size(), 1u);
-  EXPECT_EQ(encodeeffectfile(sample())[4], 2) << "passes with samplers of their own need the second";
 }
 
 TEST(EffectFile, EveryShortenedFileIsRefused) {
@@ -83,9 +66,6 @@ TEST(EffectFile, PassesMustNameProgramsOfTheirStageAndKnownStates) {
       {"stages swapped", [](EffectFileData* d) { d->techniques[0].passes[0].vertexprogram = 1; }, "fragment program as its vertex"},
       {"unknown state", [](EffectFileData* d) { d->techniques[0].passes[0].states.push_back({D3DRS_COUNT_, 1}); }, "unknown render state"},
       {"unknown sampler state", [](EffectFileData* d) { d->samplers[0].states.push_back({D3DSAMP_COUNT_, 1}); }, "unknown state"},
-      {"unknown pass sampler state",
-       [](EffectFileData* d) { d->techniques[0].passes[1].samplers[0].states.push_back({D3DSAMP_COUNT_, 1}); },
-       "unknown state"},
   };
   for (const Case& c : cases) {
     EffectFileData data = sample(), read;

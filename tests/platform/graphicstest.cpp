@@ -146,7 +146,6 @@ std::string writeeffect(const std::string& file, const std::vector<std::pair<std
     pass.fragmentprogram = static_cast<int>(data.programs.size());
     data.programs.push_back(EffectProgram{name + ".frag", EffectStage::Fragment, source.fragment});
     pass.states = source.states;
-    pass.samplers = source.samplers;
     data.techniques.push_back(EffectTechnique{name, {pass}});
   }
   std::vector<uint8_t> bytes = encodeeffectfile(data);

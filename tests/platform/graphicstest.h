@@ -55,7 +55,6 @@ struct PassSource {
   std::string vertex;    // GLSL without a version line
   std::string fragment;
   std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> states;
-  std::vector<EffectSampler> samplers;  // the pass's own sampler states
 };
 // An effect file in the build folder of techniques of one pass each; returns its path.
 std::string writeeffect(const std::string& file, const std::vector<std::pair<std::string, PassSource>>& techniques,

@@ -44,7 +44,6 @@ technique Twice
     vertex quad.vert
     fragment plain.frag
     define AMOUNT 0.5
-    passsampler diffuse_texture ADDRESSU=WRAP ADDRESSV=WRAP
   pass
     vertex quad.vert
     fragment plain.frag
@@ -76,14 +75,6 @@ TEST_F(EffectSources, TechniqueFilesBecomeTechniquesWithTheirStatesAndPrograms) 
   EXPECT_NE(fragment.source.find("#line 2 0\nin vec2 uv;"), std::string::npos) << "back in the file at its next line";
   ASSERT_EQ(data.samplers.size(), 1u);
   EXPECT_EQ(data.samplers[0].states.size(), 2u);
-  EXPECT_TRUE(plain.passes[0].samplers.empty());
-  ASSERT_EQ(data.techniques[1].passes[0].samplers.size(), 1u) << "the pass's own sampler states";
-  const EffectSampler& own = data.techniques[1].passes[0].samplers[0];
-  EXPECT_EQ(own.name, "diffuse_texture");
-  std::vector<std::pair<D3DSAMPLERSTATETYPE, DWORD>> wrap = {{D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP},
-                                                             {D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP}};
-  EXPECT_EQ(own.states, wrap);
-  EXPECT_TRUE(data.techniques[1].passes[1].samplers.empty()) << "only in the pass it stands in";
 }
 
 TEST_F(EffectSources, MistakesInTechniqueFilesAreReportedWithTheirLine) {
@@ -101,10 +92,6 @@ TEST_F(EffectSources, MistakesInTechniqueFilesAreReportedWithTheirLine) {
       {"technique A\n  pass\n    vertex quad.vert\n    fragment plain.frag\ntechnique A\n  pass\n    vertex quad.vert\n    fragment plain.frag\n",
        "defined twice"},
       {"sampler s MINFILTER=SHARP\n", "not a sampler state"},
-      {"passsampler s ADDRESSU=WRAP\n", "outside a pass"},
-      {"technique A\n  pass\n    vertex quad.vert\n    fragment plain.frag\n    passsampler s ADDRESSU=WRAP\n"
-       "    passsampler s ADDRESSV=WRAP\n",
-       "declared twice"},
       {"colour red\n", "unknown word"},
   };
   for (const Case& c : cases) {
