@@ -1,5 +1,6 @@
 // The back buffer and the automatic depth drawn straight into the window's own
 // buffers where the window has their size, so that Present needs no copy.
+#include <algorithm>
 #include <vector>
 
 #include "platform/gl/gl_device.h"
