@@ -440,3 +440,35 @@ TEST_F(DrawingTest, AStencilClearHoldsForTheDrawsAfterItWhateverDepthClearFollow
   device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
   depth->Release();
 }
+
+TEST_F(DrawingTest, TheAutomaticDepthKeepsItsValuesBetweenTheBackBufferAndATargetOfItsSize) {
+  const D3DCOLOR red = D3DCOLOR_XRGB(0xff, 0, 0), green = D3DCOLOR_XRGB(0, 0xff, 0);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xff000000, 1, 0);
+  // The whole picture at 0.25 on the back buffer.
+  drawtriangle(device, {-1, 1, 0.25f, green}, {3, 1, 0.25f, green}, {-1, -3, 0.25f, green});
+  {
+    // On a target with the same depth: red behind it everywhere, green in
+    // front of it over the top-left half.
+    graphicstest::TargetInPlace target(device, width, height);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1, 0);
+    drawtriangle(device, {-1, 1, 0.5f, red}, {3, 1, 0.5f, red}, {-1, -3, 0.5f, red});
+    drawtriangle(device, {-1, 1, 0.125f, green}, {1, 1, 0.125f, green}, {-1, -1, 0.125f, green});
+    std::vector<float> rgba;
+    ASSERT_TRUE(testing_readsurface(target.surface, &rgba, nullptr, nullptr));
+    EXPECT_NEAR(rgba[(12 * width + 16) * 4 + 1], 1.0f, 1e-3f) << "green at the top left";
+    EXPECT_NEAR(rgba[(36 * width + 48) * 4], 0.0f, 1e-3f) << "no red: behind the back buffer's depth";
+  }
+  // Back on the back buffer, red at 0.2: behind the target's green only.
+  drawtriangle(device, {-1, 1, 0.2f, red}, {3, 1, 0.2f, red}, {-1, -3, 0.2f, red});
+  EXPECT_EQ(pixel(device, 16, 12), green);
+  EXPECT_EQ(pixel(device, 48, 36), red);
+  IDirect3DSurface9* depth = nullptr;
+  ASSERT_EQ(device->GetDepthStencilSurface(&depth), D3D_OK);
+  std::vector<float> values;
+  ASSERT_TRUE(testing_readsurface(depth, &values, nullptr, nullptr));
+  EXPECT_NEAR(values[(12 * width + 16) * 4], 0.125f, 1e-5f) << "the top left, rows from the top";
+  EXPECT_NEAR(values[(36 * width + 48) * 4], 0.2f, 1e-5f);
+  depth->Release();
+}
