@@ -179,6 +179,20 @@ bool decodeeffectfile(const std::vector<uint8_t>& bytes, EffectFileData* data, s
 
 std::string effectprogramtext(const EffectProgram& program) {
   std::string text = "#version 450 core\n";
+  std::string source = program.source;
+  // A fragment program's gl_FragCoord counts rows from the image's top in
+  // every target: the window's rows run from its bottom, so the y the program
+  // reads is d3d_fragrows.x + d3d_fragrows.y * y, which the device sets.
+  const std::string fragcoord = "gl_FragCoord";
+  const bool readsfragcoord = program.stage == EffectStage::Fragment && source.find(fragcoord) != std::string::npos;
+  if (readsfragcoord) {
+    for (size_t at = source.find(fragcoord); at != std::string::npos; at = source.find(fragcoord, at))
+      source.replace(at, fragcoord.size(), "d3d_fragcoord");
+    text +=
+        "uniform vec2 d3d_fragrows;\n"
+        "vec4 d3d_fragcoord;\n"
+        "#define main effect_main\n";
+  }
   if (program.stage == EffectStage::Vertex) {
     text +=
         "layout(location = 0) in vec4 in_position;\n"
@@ -192,7 +206,15 @@ std::string effectprogramtext(const EffectProgram& program) {
         "#define main effect_main\n";
   }
   text += "#line 1\n";
-  text += program.source;
+  text += source;
+  if (readsfragcoord)
+    text +=
+        "\n#undef main\n"
+        "void main()\n"
+        "{\n"
+        "  d3d_fragcoord = vec4(gl_FragCoord.x, d3d_fragrows.x + d3d_fragrows.y * gl_FragCoord.y, gl_FragCoord.zw);\n"
+        "  effect_main();\n"
+        "}\n";
   if (program.stage == EffectStage::Vertex) {
     // Direct3D's rows run down from the top and its pixel centres sit half a
     // pixel from ours: flip y so that row 0 of every target is the image's

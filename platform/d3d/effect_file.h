@@ -63,5 +63,7 @@ bool decodeeffectfile(const std::vector<uint8_t>& bytes, EffectFileData* data, s
 // in_normal, in_diffuse, in_specular, in_texcoord0 .. in_texcoord7) and the
 // position rule of Direct3D (y flipped so that the image's top row is row 0 of
 // every target, and the half-pixel offset), then the source, whose line numbers
-// start at 1. Matrices reach the programs so that `m * v` is the game's v x m.
+// start at 1; a fragment program's gl_FragCoord has rows from the image's top
+// in the window too (d3d_fragrows). Matrices reach the programs so that
+// `m * v` is the game's v x m.
 std::string effectprogramtext(const EffectProgram& program);

@@ -195,6 +195,10 @@ GLDevice* GLDevice::create(HWND handle, const D3DPRESENT_PARAMETERS& parameters,
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+  // The window's own depth and stencil, which stand for the automatic ones
+  // while the back buffer is drawn straight into the window.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     *why = std::string("no OpenGL 4.5 core context on this display (") + SDL_GetError() + ")";
@@ -285,7 +289,8 @@ bool GLDevice::setup(std::string* why) {
            " x " + std::to_string(parameters().BackBufferHeight);
     return false;
   }
-  if (!bindtargets()) {
+  windowholdsbackbuffer = windowcanholdbackbuffer();
+  if (!bindtargets(Use::Kept, Use::Kept)) {
     *why = "the back buffer cannot be drawn into";
     return false;
   }
@@ -320,15 +325,22 @@ HRESULT GLDevice::createeffect(const EffectFileData& data, ID3DXEffect** effect,
 
 void GLDevice::invalidatecache() { applied = Applied{}; }
 
-void GLDevice::drawonbackbuffer(const std::function<void(int width, int height)>& draw) {
+GLuint GLDevice::texturename(Surface* surface) { return surface ? glnameof(surface->texture) : 0; }
+
+void GLDevice::drawonbackbuffer(const std::function<void(int width, int height, bool rowsfromtop)>& draw) {
   if (!makecurrent()) return;
+  clearpendingstencil();
+  const bool window = windowholdsbackbuffer && windowfitsbackbuffer();
   Surface* colors[D3D_MAXRENDERTARGETS] = {backbuffer(), nullptr, nullptr, nullptr};
-  GLuint target = framebufferof(colors, nullptr);
-  if (!target) return;
+  GLuint target = window ? 0 : framebufferof(colors, nullptr);
+  if (!window && !target) return;
+  settle(false, window ? Home::Window : Home::Texture, Use::Kept);
   const D3DPRESENT_PARAMETERS& p = parameters();
   glBindFramebuffer(GL_FRAMEBUFFER, target);
+  // The drawer sets its picture up for the lower-left origin of OpenGL.
+  glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   glViewport(0, 0, static_cast<GLsizei>(p.BackBufferWidth), static_cast<GLsizei>(p.BackBufferHeight));
-  draw(static_cast<int>(p.BackBufferWidth), static_cast<int>(p.BackBufferHeight));
+  draw(static_cast<int>(p.BackBufferWidth), static_cast<int>(p.BackBufferHeight), !window);
   glBindVertexArray(vao);
   glUseProgram(0);
   invalidatecache();
@@ -408,7 +420,8 @@ void GLDevice::backenddestroy(Texture* texture) {
   for (auto it = framebuffers.begin(); it != framebuffers.end();) {
     bool uses = it->depth == name || std::find(std::begin(it->color), std::end(it->color), name) != std::end(it->color);
     if (uses) {
-      if (applied.framebuffer == it->name) applied.framebuffervalid = false;
+      if (!applied.framebuffer.window && applied.framebuffer.name == it->name) applied.framebuffervalid = false;
+      if (!pendingstencil.binding.window && pendingstencil.binding.name == it->name) pendingstencil.active = false;
       glDeleteFramebuffers(1, &it->name);
       it = framebuffers.erase(it);
     } else {
@@ -476,24 +489,48 @@ GLuint GLDevice::framebufferof(Surface* const* colors, Surface* depth) {
   return key.complete ? key.name : 0;
 }
 
-GLuint GLDevice::bindtargets() {
-  GLuint name = framebufferof(state.targets, state.depthstencil);
-  if (!name) return 0;
-  if (!applied.framebuffervalid || applied.framebuffer != name) {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, name);
-    applied.framebuffer = name;
+GLDevice::Binding GLDevice::targetbinding() {
+  Binding b;
+  // The back buffer alone with the automatic depth is drawn into the window
+  // where the window can hold it and has its size.
+  b.window = windowholdsbackbuffer && state.targets[0] == backbuffer() && state.depthstencil == automaticdepth() &&
+             !state.targets[1] && !state.targets[2] && !state.targets[3] && windowfitsbackbuffer();
+  if (!b.window) b.name = framebufferof(state.targets, state.depthstencil);
+  return b;
+}
+
+bool GLDevice::bindtargets(Use colour, Use depth) {
+  const Binding binding = targetbinding();
+  if (!binding.window && !binding.name) return false;
+  if (pendingstencil.active && !(pendingstencil.binding == binding)) clearpendingstencil();
+  const Home where = binding.window ? Home::Window : Home::Texture;
+  if (std::find(std::begin(state.targets), std::end(state.targets), backbuffer()) != std::end(state.targets))
+    settle(false, where, colour);
+  if (state.depthstencil && state.depthstencil == automaticdepth()) settle(true, where, depth);
+  if (!applied.framebuffervalid || !(applied.framebuffer == binding)) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, binding.name);
+    applied.framebuffer = binding;
     applied.framebuffervalid = true;
   }
+  if (!applied.originvalid || applied.upperleft != binding.window) {
+    glClipControl(binding.window ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    applied.upperleft = binding.window;
+    applied.originvalid = true;
+  }
   const D3DVIEWPORT9& v = state.viewport;
-  if (!applied.viewportvalid || std::memcmp(&applied.viewport, &v, sizeof v) != 0) {
-    // Rows run from the image's top in every target, so Direct3D's Y is ours.
-    glViewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
-               static_cast<GLsizei>(v.Height));
+  if (!applied.viewportvalid || applied.viewportwindow != binding.window ||
+      std::memcmp(&applied.viewport, &v, sizeof v) != 0) {
+    // Rows run from the image's top in every target, so Direct3D's Y is ours
+    // there; the window's run from its bottom.
+    GLint y = static_cast<GLint>(v.Y);
+    if (binding.window) y = static_cast<GLint>(parameters().BackBufferHeight) - static_cast<GLint>(v.Y + v.Height);
+    glViewport(static_cast<GLint>(v.X), y, static_cast<GLsizei>(v.Width), static_cast<GLsizei>(v.Height));
     glDepthRangef(v.MinZ, v.MaxZ);
     applied.viewport = v;
+    applied.viewportwindow = binding.window;
     applied.viewportvalid = true;
   }
-  return name;
+  return true;
 }
 
 // --- drawing ---
@@ -670,7 +707,11 @@ void GLDevice::applyvertexformat(const DrawCall& draw) {
 
 HRESULT GLDevice::backenddraw(const DrawCall& draw) {
   if (!makecurrent()) return D3DERR_DEVICELOST;
-  if (!bindtargets()) return D3DERR_INVALIDCALL;
+  // A draw without depth or stencil testing leaves both buffers as they are.
+  const DWORD* states = state.renderstates;
+  const bool depthused = states[D3DRS_ZENABLE] != D3DZB_FALSE || states[D3DRS_STENCILENABLE] != FALSE;
+  if (depthused) clearpendingstencil();
+  if (!bindtargets(Use::Kept, depthused ? Use::Kept : Use::Untouched)) return D3DERR_INVALIDCALL;
   applystates(draw);
   applytextures();
 
@@ -686,6 +727,13 @@ HRESULT GLDevice::backenddraw(const DrawCall& draw) {
   if (program->halfpixel >= 0)
     glProgramUniform2f(program->name, program->halfpixel, 1.0f / static_cast<float>(p.BackBufferWidth),
                        1.0f / static_cast<float>(p.BackBufferHeight));
+  if (program->fragrows >= 0 && program->fragrowsinwindow != applied.framebuffer.window) {
+    // The window's rows run from its bottom: its gl_FragCoord is turned over.
+    const bool window = applied.framebuffer.window;
+    glProgramUniform2f(program->name, program->fragrows, window ? static_cast<float>(p.BackBufferHeight) : 0.0f,
+                       window ? -1.0f : 1.0f);
+    program->fragrowsinwindow = window;
+  }
   if (program == &fixedfunction) {
     GLuint ff = fixedfunction.name;
     glProgramUniformMatrix4fv(ff, ffworld, 1, GL_FALSE, &state.world._11);
@@ -717,7 +765,49 @@ HRESULT GLDevice::backenddraw(const DrawCall& draw) {
 HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D3DCOLOR color, float z,
                                DWORD stencil) {
   if (!makecurrent()) return D3DERR_DEVICELOST;
-  if (!bindtargets()) return D3DERR_INVALIDCALL;
+  const Binding binding = targetbinding();
+  if (!binding.window && !binding.name) return D3DERR_INVALIDCALL;
+  auto whole = [&](Surface* s) {
+    if (!s || rects.size() != 1) return false;
+    const Texture::Level& l = s->texture->levels[s->level];
+    const D3DRECT& r = rects[0];
+    return r.x1 == 0 && r.y1 == 0 && static_cast<UINT>(r.x2) == l.width && static_cast<UINT>(r.y2) == l.height;
+  };
+  Surface* depthsurface = state.depthstencil;
+  const bool wholedepth = whole(depthsurface);
+  const bool withstencil = depthsurface && depthsurface->texture->format == D3DFMT_D24S8;
+  bool clearsdepth = (flags & D3DCLEAR_ZBUFFER) != 0, clearsstencil = (flags & D3DCLEAR_STENCIL) != 0;
+  GLint stencilvalue = static_cast<GLint>(stencil & 0xff);
+  // A whole stencil clear waits for a whole depth clear to go with it; a
+  // whole depth clear takes the stencil clear that waits on these targets.
+  bool defers = clearsstencil && !clearsdepth && wholedepth;
+  if (pendingstencil.active && pendingstencil.binding == binding && clearsdepth && !clearsstencil && wholedepth) {
+    clearsstencil = true;
+    stencilvalue = pendingstencil.value;
+    pendingstencil.active = false;
+  }
+  // Any other clear of the depth or stencil comes after the waiting one, or
+  // clears all that it would have.
+  if ((clearsdepth || clearsstencil) && pendingstencil.active && pendingstencil.binding == binding) {
+    if (clearsstencil && wholedepth) pendingstencil.active = false;
+    else clearpendingstencil();
+  }
+  if (defers) clearsstencil = false;
+  Use colour = Use::Untouched, depth = Use::Untouched;
+  if (flags & D3DCLEAR_TARGET) colour = whole(backbuffer()) ? Use::Overwritten : Use::Kept;
+  if (clearsdepth || clearsstencil)
+    depth = wholedepth && clearsdepth && (clearsstencil || !withstencil) ? Use::Overwritten : Use::Kept;
+  if (!bindtargets(colour, depth)) return D3DERR_INVALIDCALL;
+  if (defers) {
+    pendingstencil.active = true;
+    pendingstencil.binding = binding;
+    pendingstencil.value = stencilvalue;
+  }
+  GLbitfield bits = 0;
+  if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
+  if (clearsdepth) bits |= GL_DEPTH_BUFFER_BIT;
+  if (clearsstencil) bits |= GL_STENCIL_BUFFER_BIT;
+  if (!bits) return D3D_OK;
   // Clearing writes every channel whatever the write masks say.
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -726,14 +816,11 @@ HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D
   colorof(color, c);
   glClearColor(c[0], c[1], c[2], c[3]);
   glClearDepthf(z);
-  glClearStencil(static_cast<GLint>(stencil & 0xff));
-  GLbitfield bits = 0;
-  if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
-  if (flags & D3DCLEAR_ZBUFFER) bits |= GL_DEPTH_BUFFER_BIT;
-  if (flags & D3DCLEAR_STENCIL) bits |= GL_STENCIL_BUFFER_BIT;
+  glClearStencil(stencilvalue);
   glEnable(GL_SCISSOR_TEST);
+  const auto height = static_cast<LONG>(parameters().BackBufferHeight);
   for (const D3DRECT& r : rects) {
-    glScissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+    glScissor(r.x1, binding.window ? height - r.y2 : r.y1, r.x2 - r.x1, r.y2 - r.y1);
     glClear(bits);
   }
   glDisable(GL_SCISSOR_TEST);
@@ -744,21 +831,27 @@ HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D
 
 HRESULT GLDevice::backendpresent() {
   if (!makecurrent()) return D3DERR_DEVICELOST;
+  clearpendingstencil();
   SDL_Window* window = sdl_window_of(handle);
-  Surface* colors[D3D_MAXRENDERTARGETS] = {backbuffer(), nullptr, nullptr, nullptr};
-  GLuint source = framebufferof(colors, nullptr);
-  if (!source) return D3DERR_INVALIDCALL;
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window, &width, &height);
   const D3DPRESENT_PARAMETERS& p = parameters();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  // Our rows run from the top; the window's from the bottom.
-  bool same = static_cast<UINT>(width) == p.BackBufferWidth && static_cast<UINT>(height) == p.BackBufferHeight;
-  glBlitFramebuffer(0, 0, static_cast<GLint>(p.BackBufferWidth), static_cast<GLint>(p.BackBufferHeight), 0, height,
-                    width, 0, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  const bool same = static_cast<UINT>(width) == p.BackBufferWidth && static_cast<UINT>(height) == p.BackBufferHeight;
+  // A back buffer drawn into the window is there already; one in its
+  // texture is copied, scaled where the window has another size.
+  if (!same) settle(false, Home::Texture, Use::Kept);
+  if (colourhome == Home::Texture) {
+    Surface* colors[D3D_MAXRENDERTARGETS] = {backbuffer(), nullptr, nullptr, nullptr};
+    GLuint source = framebufferof(colors, nullptr);
+    if (!source) return D3DERR_INVALIDCALL;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Our rows run from the top; the window's from the bottom.
+    glBlitFramebuffer(0, 0, static_cast<GLint>(p.BackBufferWidth), static_cast<GLint>(p.BackBufferHeight), 0, height,
+                      width, 0, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  }
   SDL_GL_SwapWindow(window);
   applied.framebuffervalid = false;
   applied.valid = false;
@@ -767,6 +860,8 @@ HRESULT GLDevice::backendpresent() {
 
 bool GLDevice::readsurface(Surface* surface, std::vector<float>* rgba) {
   if (!surface || !rgba || surface->texture->core.device() != this || !makecurrent()) return false;
+  clearpendingstencil();
+  if (readwindow(surface, rgba)) return true;
   Texture* t = surface->texture;
   const Texture::Level& level = t->levels[surface->level];
   bool depth = isdepthformat(t->format);

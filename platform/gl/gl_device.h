@@ -2,10 +2,15 @@
 //
 // The back buffer is a texture of its own with the automatic D24S8 depth
 // texture beside it, so that every render target can share "the device's
-// depth" and tests can read it back; Present copies it to the window.
-// Direct3D's picture is kept: depth in [0, 1] (clip control), rows stored from
-// the image's top so that textures and targets sample upright, culling turned
-// to match, and the half-pixel offset of the game's quads undone.
+// depth" and tests can read it back. Where the window's drawable has the back
+// buffer's size, the back buffer with the automatic depth is drawn straight
+// into the window's own buffers instead, and Present only swaps; the pixels
+// move between a texture and the window only where a pass needs them on the
+// other side (gl_device_window.cpp). Direct3D's picture is kept: depth in
+// [0, 1] (clip control), rows stored from the image's top so that textures and
+// targets sample upright (the window's rows run from its bottom, which the
+// clip origin and the viewport turn over), culling turned to match, and the
+// half-pixel offset of the game's quads undone.
 #pragma once
 
 #include <functional>
@@ -40,10 +45,11 @@ class GLDevice final : public StateDevice {
   // Makes this device's context current before any OpenGL call; false once
   // its window is gone, when no OpenGL call may be made.
   bool makecurrent();
-  // Runs an outside drawer (the tuning bars) on the back buffer, whose rows
-  // run from the top, with the whole of it as the viewport; the state the
-  // device last set is then set again at its next draw.
-  void drawonbackbuffer(const std::function<void(int width, int height)>& draw);
+  // Runs an outside drawer (the tuning bars) on the back buffer with the whole
+  // of it as the viewport; rowsfromtop says whether its rows run from the top
+  // (a texture) or from the bottom (the window). The state the device last set
+  // is then set again at its next draw.
+  void drawonbackbuffer(const std::function<void(int width, int height, bool rowsfromtop)>& draw);
 
  protected:
   HRESULT backendtexture(Texture* texture) override;
@@ -66,11 +72,46 @@ class GLDevice final : public StateDevice {
     bool complete = false;
   };
 
+  // Where the pixels of the back buffer's colour, or of the automatic depth
+  // and stencil, are now: in their texture, or in the window's buffers.
+  enum class Home { Texture, Window };
+  // What the next operation does to a store's pixels.
+  enum class Use { Untouched, Kept, Overwritten };
+  // The framebuffer that the bound targets draw into: the window's (name 0)
+  // or one of ours; name 0 off the window means they cannot be drawn into.
+  struct Binding {
+    bool window = false;
+    GLuint name = 0;
+    bool operator==(const Binding& o) const { return window == o.window && name == o.name; }
+  };
+
   GLDevice(HWND window, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters);
   bool setup(std::string* why);
-  // The framebuffer of the bound targets (0 when it cannot be drawn into).
-  GLuint bindtargets();
+  Binding targetbinding();
+  // Binds the targets for an operation that does the given to the colour and
+  // the depth and stencil, first moving a store's pixels to where they are
+  // drawn when the operation keeps them; false when they cannot be drawn into.
+  bool bindtargets(Use colour, Use depth);
   GLuint framebufferof(Surface* const* colors, Surface* depth);
+
+  // --- the window's buffers (gl_device_window.cpp) ---
+  // Whether the window's buffers can stand for the back buffer and the
+  // automatic depth: the same formats, and pixels kept over a swap.
+  bool windowcanholdbackbuffer();
+  // Whether the window's drawable has the back buffer's size now.
+  bool windowfitsbackbuffer() const;
+  // Makes where the store's pixels must be for an operation their home,
+  // copying them there when the operation keeps them.
+  void settle(bool depth, Home where, Use use);
+  void copystore(bool depth, Home from, Home to);
+  // The back buffer's or the automatic depth's pixels from the window, rows
+  // from the top; false when the surface's pixels are not in the window.
+  bool readwindow(Surface* surface, std::vector<float>* rgba);
+  // A stencil clear that waits so that a depth clear after it can go with it
+  // as one whole clear of the depth and stencil buffer; it is made before
+  // anything else that may see the stencil or binds other targets.
+  void clearpendingstencil();
+  static GLuint texturename(Surface* surface);
   void applystates(const DrawCall& draw);
   void applytextures();
   void applyvertexformat(const DrawCall& draw);
@@ -88,6 +129,14 @@ class GLDevice final : public StateDevice {
   std::vector<Framebuffer> framebuffers;
   const GLProgram* current = nullptr;
   int fixedonly = 0;
+  bool windowholdsbackbuffer = false;
+  Home colourhome = Home::Texture;
+  Home depthhome = Home::Texture;
+  struct PendingStencil {
+    bool active = false;
+    Binding binding;
+    GLint value = 0;
+  } pendingstencil;
   bool anisotropy = false;
   float maxanisotropy = 1.0f;
 
@@ -99,9 +148,14 @@ class GLDevice final : public StateDevice {
     bool samplervalid[D3D_MAXSAMPLERS] = {};
     GLuint textures[D3D_MAXSAMPLERS] = {};
     bool texturesvalid = false;
-    GLuint framebuffer = 0;
+    Binding framebuffer;
     bool framebuffervalid = false;
+    // The clip origin: upper left while the window is drawn into, so that
+    // its rows, which run from the bottom, get the image's top row last.
+    bool upperleft = false;
+    bool originvalid = false;
     D3DVIEWPORT9 viewport{};
+    bool viewportwindow = false;
     bool viewportvalid = false;
     // The program in use and the vertex array's format and buffers: setting
     // them again each draw makes the driver check the whole vertex state anew.

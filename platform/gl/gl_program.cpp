@@ -81,6 +81,12 @@ bool linkprogram(GLuint vertex, GLuint fragment, GLProgram* program, std::string
       program->halfpixel = u.location;
       continue;
     }
+    if (u.name == "d3d_fragrows") {
+      // Rows as they are, for a texture, until the window is drawn into.
+      program->fragrows = u.location;
+      glProgramUniform2f(p, u.location, 0.0f, 1.0f);
+      continue;
+    }
     program->uniforms.push_back(u);
   }
   return true;

@@ -19,6 +19,8 @@ struct GLProgram {
   GLuint name = 0;
   std::vector<GLUniform> uniforms;
   GLint halfpixel = -1;  // the layer's own position uniform, d3d_halfpixel
+  GLint fragrows = -1;   // and its row rule of gl_FragCoord, d3d_fragrows
+  mutable bool fragrowsinwindow = false;  // the rule now set: the window's, or a texture's
   const GLUniform* find(const std::string& uniform) const;
 };
 

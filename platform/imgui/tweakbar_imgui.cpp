@@ -90,8 +90,9 @@ void bar(TwBar& b) {
   ImGui::End();
 }
 
-// The back buffer's rows run from the top, OpenGL's from the bottom: each
-// vertex and clip rectangle is turned over the picture's middle line.
+// A back buffer in its texture has rows from the top, OpenGL's run from the
+// bottom: each vertex and clip rectangle is turned over the picture's middle
+// line. Drawn in the window, the bars need no turning.
 void turnover(ImDrawData* data) {
   const float h = data->DisplaySize.y;
   for (int l = 0; l < data->CmdListsCount; ++l) {
@@ -164,7 +165,7 @@ void draw(const std::vector<TwBar*>& bars) {
     wantmouse = wantkeyboard = false;
     return;
   }
-  device->drawonbackbuffer([&](int w, int h) {
+  device->drawonbackbuffer([&](int w, int h, bool rowsfromtop) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(width > 0 ? width : w), static_cast<float>(height > 0 ? height : h));
     const DWORD now = timeGetTime();
@@ -175,7 +176,7 @@ void draw(const std::vector<TwBar*>& bars) {
     for (TwBar* b : bars)
       if (b->visible) bar(*b);
     ImGui::Render();
-    turnover(ImGui::GetDrawData());
+    if (rowsfromtop) turnover(ImGui::GetDrawData());
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     wantmouse = io.WantCaptureMouse;
     wantkeyboard = io.WantCaptureKeyboard;

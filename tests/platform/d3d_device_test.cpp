@@ -366,3 +366,109 @@ TEST_F(DrawingTest, TheBackBufferHasNoAlphaOfItsOwn) {
   drawtriangle(device, {-1, 1, 0.5f, green}, {3, 1, 0.5f, green}, {-1, -3, 0.5f, green});
   EXPECT_EQ(pixel(device, 32, 24), green);
 }
+
+TEST_F(DrawingTest, AStencilClearHoldsForTheDrawsAfterItWhateverDepthClearFollows) {
+  // The level's frame on the back buffer: colour and stencil cleared, a
+  // quad without depth or stencil, then the depth cleared; and the same
+  // with draws that test the stencil, or other targets, in between.
+  const D3DCOLOR green = D3DCOLOR_XRGB(0, 0xff, 0), blue = D3DCOLOR_XRGB(0, 0, 0xff);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  auto quad = [&](float z, D3DCOLOR color) {
+    const ScreenVertex v[4] = {{-0.5f, -0.5f, z, 1, color},
+                               {width - 0.5f, -0.5f, z, 1, color},
+                               {-0.5f, height - 0.5f, z, 1, color},
+                               {width - 0.5f, height - 0.5f, z, 1, color}};
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ScreenVertex)), D3D_OK);
+  };
+  auto plain = [&] {
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+  };
+  auto stencilequal = [&](DWORD ref, D3DZBUFFERTYPE z) {
+    device->SetRenderState(D3DRS_ZENABLE, z);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+    device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+    device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    device->SetRenderState(D3DRS_STENCILREF, ref);
+    device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+  };
+  // Stencil 5 everywhere, drawn.
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1, 0);
+  device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+  device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+  device->SetRenderState(D3DRS_STENCILREF, 5);
+  device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+  quad(0.5f, blue);
+
+  // A draw that tests the stencil right after its clear sees it.
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0, 1, 1);
+  stencilequal(1, D3DZB_FALSE);
+  quad(0.5f, green);
+  EXPECT_EQ(pixel(device, 32, 24), green) << "stencil 1 after its clear";
+
+  // A quad without depth or stencil, then the depth cleared: both clears hold.
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0, 1, 2);
+  plain();
+  quad(0.5f, blue);
+  device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.25f, 0);
+  stencilequal(2, D3DZB_TRUE);
+  quad(0.5f, green);
+  EXPECT_EQ(pixel(device, 32, 24), blue) << "behind the cleared depth: not drawn";
+  quad(0.1f, green);
+  EXPECT_EQ(pixel(device, 32, 24), green) << "stencil 2 kept by the later depth clear";
+  IDirect3DSurface9* depth = nullptr;
+  ASSERT_EQ(device->GetDepthStencilSurface(&depth), D3D_OK);
+  std::vector<float> values;
+  ASSERT_TRUE(testing_readsurface(depth, &values, nullptr, nullptr));
+  EXPECT_NEAR(values[(24 * width + 32) * 4], 0.25f, 1e-5f);
+
+  // Another target drawn between the stencil clear and the draw that tests it.
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0, 1, 3);
+  {
+    graphicstest::TargetInPlace other(device, width, height);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0);
+    plain();
+    quad(0.5f, blue);
+  }
+  device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1, 0);
+  stencilequal(3, D3DZB_TRUE);
+  quad(0.5f, green);
+  EXPECT_EQ(pixel(device, 32, 24), green) << "stencil 3 kept over the other target's draw";
+  device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+  depth->Release();
+}
+
+TEST_F(DrawingTest, TheAutomaticDepthKeepsItsValuesBetweenTheBackBufferAndATargetOfItsSize) {
+  const D3DCOLOR red = D3DCOLOR_XRGB(0xff, 0, 0), green = D3DCOLOR_XRGB(0, 0xff, 0);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xff000000, 1, 0);
+  // The whole picture at 0.25 on the back buffer.
+  drawtriangle(device, {-1, 1, 0.25f, green}, {3, 1, 0.25f, green}, {-1, -3, 0.25f, green});
+  {
+    // On a target with the same depth: red behind it everywhere, green in
+    // front of it over the top-left half.
+    graphicstest::TargetInPlace target(device, width, height);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1, 0);
+    drawtriangle(device, {-1, 1, 0.5f, red}, {3, 1, 0.5f, red}, {-1, -3, 0.5f, red});
+    drawtriangle(device, {-1, 1, 0.125f, green}, {1, 1, 0.125f, green}, {-1, -1, 0.125f, green});
+    std::vector<float> rgba;
+    ASSERT_TRUE(testing_readsurface(target.surface, &rgba, nullptr, nullptr));
+    EXPECT_NEAR(rgba[(12 * width + 16) * 4 + 1], 1.0f, 1e-3f) << "green at the top left";
+    EXPECT_NEAR(rgba[(36 * width + 48) * 4], 0.0f, 1e-3f) << "no red: behind the back buffer's depth";
+  }
+  // Back on the back buffer, red at 0.2: behind the target's green only.
+  drawtriangle(device, {-1, 1, 0.2f, red}, {3, 1, 0.2f, red}, {-1, -3, 0.2f, red});
+  EXPECT_EQ(pixel(device, 16, 12), green);
+  EXPECT_EQ(pixel(device, 48, 36), red);
+  IDirect3DSurface9* depth = nullptr;
+  ASSERT_EQ(device->GetDepthStencilSurface(&depth), D3D_OK);
+  std::vector<float> values;
+  ASSERT_TRUE(testing_readsurface(depth, &values, nullptr, nullptr));
+  EXPECT_NEAR(values[(12 * width + 16) * 4], 0.125f, 1e-5f) << "the top left, rows from the top";
+  EXPECT_NEAR(values[(36 * width + 48) * 4], 0.2f, 1e-5f);
+  depth->Release();
+}

@@ -81,6 +81,25 @@ D3DCOLOR Pixels::at(int x, int y) const {
   return D3DCOLOR_ARGB(bytes[i + 3], bytes[i + 2], bytes[i + 1], bytes[i]);
 }
 
+TargetInPlace::TargetInPlace(LPDIRECT3DDEVICE9 device, int width, int height) : device(device) {
+  EXPECT_EQ(device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture,
+                                  nullptr),
+            D3D_OK);
+  if (!texture) return;
+  texture->GetSurfaceLevel(0, &surface);
+  device->GetRenderTarget(0, &before);
+  device->SetRenderTarget(0, surface);
+}
+
+TargetInPlace::~TargetInPlace() {
+  if (before) {
+    device->SetRenderTarget(0, before);
+    before->Release();
+  }
+  if (surface) surface->Release();
+  if (texture) texture->Release();
+}
+
 LPDIRECT3DTEXTURE9 maketexture(LPDIRECT3DDEVICE9 device, int width, int height, const std::vector<D3DCOLOR>& argb) {
   LPDIRECT3DTEXTURE9 texture = nullptr;
   if (FAILED(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) {

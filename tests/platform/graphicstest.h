@@ -34,6 +34,19 @@ class Pixels {
 };
 // A managed A8R8G8B8 texture of one level from ARGB pixels, rows from the top.
 LPDIRECT3DTEXTURE9 maketexture(LPDIRECT3DDEVICE9 device, int width, int height, const std::vector<D3DCOLOR>& argb);
+// An A8R8G8B8 render target bound as target 0 in place of the one before,
+// which it binds again and lets go with the target when it goes.
+class TargetInPlace {
+ public:
+  TargetInPlace(LPDIRECT3DDEVICE9 device, int width, int height);
+  ~TargetInPlace();
+  IDirect3DSurface9* surface = nullptr;
+
+ private:
+  LPDIRECT3DDEVICE9 device;
+  IDirect3DTexture9* texture = nullptr;
+  IDirect3DSurface9* before = nullptr;
+};
 // Channels within one step of 8 bits.
 bool near(D3DCOLOR a, D3DCOLOR b, int tolerance = 1);
 std::string hex(D3DCOLOR c);
