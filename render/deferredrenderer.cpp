@@ -6,10 +6,12 @@
 
 #include "app/gsengine.h"  // the in-level state draws the scene and the agents into each pass
 #include "cameras/cameramanager.h"
+#include "characters/gameagent.h"
 #include "render/clearcolor.h"
 #include "render/device.h"
 #include "render/lightmanager.h"
 #include "render/quadvertices.h"
+#include "render/shadowbounds.h"
 #include "render/staticmesh.h"
 #include "world/gameworld.h"
 
@@ -134,9 +136,31 @@ void TDeferredRenderer::drawpointlights(GameCamera& camera) {
   effect->End();
 }
 
+void TDeferredRenderer::zmapdrawn(const GameAgent* caster, int32_t texels) {
+  D3DXVECTOR3 corners[8];
+  zmapcovered = TZmapWindow{};
+  if (lightcamera && caster && caster->drawncorners(corners))
+    zmapcovered = zmapwindow(corners, lightcamera->viewprojection, texels);
+}
+
+TScreenRect TDeferredRenderer::shadowrect(const GameCamera& camera) const {
+  const TZmapWindow& window = zmapcovered;
+  if (!lightcamera || window.u0 >= window.u1 || window.v0 >= window.v1) return TScreenRect{};
+  return shadowscreenrect(camera.viewprojection, lightcamera->viewprojection, window, width, height);
+}
+
 void TDeferredRenderer::drawdirectionallight(GameCamera& camera) {
+  drawdirectionallight(camera, shadowrect(camera));
+}
+
+// Pixels outside the rectangle keep the clear's 0, which is what the shader
+// gives every point that no z-map texel hides.
+void TDeferredRenderer::drawdirectionallight(GameCamera& camera, const TScreenRect& rect) {
   LPD3DXEFFECT effect = CGameWorld::getinstance().effect;
-  if (!lightcamera) return;
+  LPDIRECT3DDEVICE9 device = getdevice();
+  if (!lightcamera || rect.empty()) return;
+  const RECT cut{rect.x0, rect.y0, rect.x1, rect.y1};
+  device->SetScissorRect(&cut);
   UINT passes = 0;
   effect->SetTechnique("DirectionalLightsTech");
   effect->Begin(&passes, 0);
@@ -155,7 +179,9 @@ void TDeferredRenderer::drawdirectionallight(GameCamera& camera) {
     effect->SetFloatArray("light_color", white, 3);
     effect->SetFloat("shadow_opacity", CGameWorld::getinstance().tuning.shadowopacity);
     effect->CommitChanges();
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
     drawclipquad();
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
     effect->EndPass();
   }
   effect->End();
