@@ -37,8 +37,10 @@ float meshreach(const CStaticMesh& mesh) {
 
 // Whether the light's volume lies wholly beyond the view's near plane, the
 // eye outside it: a sphere around the eye that holds the near plane's
-// corners does not meet the sphere that holds the volume.
+// corners does not meet the sphere that holds the volume. A mesh without
+// vertices to measure may lie anywhere: never.
 bool volumebeyondnearplane(const TLight& light, float reach, const GameCamera& camera) {
+  if (!(reach > 0)) return false;
   const float t = std::tan(camera.fov / 2);
   const float nearcorner = camera.nearplane * std::sqrt(1 + t * t + t * t * camera.aspect * camera.aspect);
   const D3DXVECTOR3 d = light.position - camera.eye;

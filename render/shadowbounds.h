@@ -32,9 +32,9 @@ TZmapWindow zmapwindow(const D3DXVECTOR3 corners[8], const D3DXMATRIX& lightview
 
 // The pixels of a width x height view (its view-projection given) whose
 // points can lie in the light frustum (the light's view-projection given)
-// within the window, from its nearest depth to the far plane: the screen bounds of
-// that part, cut at the view's near plane (where every point the view draws
-// lies), a few pixels wider for rounding and clipped to the view. Empty when
-// the part lies wholly behind the view's near plane.
+// within the window, from its nearest depth to the far plane: the screen
+// bounds of that part, cut at the view's near plane (where every point the
+// view draws lies), a few pixels wider for rounding and clipped to the view.
+// Empty when the part lies wholly behind the view's near plane.
 TScreenRect shadowscreenrect(const D3DXMATRIX& viewprojection, const D3DXMATRIX& lightviewprojection,
                              const TZmapWindow& window, int32_t width, int32_t height);
