@@ -135,6 +135,7 @@ void GSEngine::renderzmap() {
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
   drawplayer("ZMapModelsTech");
   zmap.unbind();
+  deferred.zmapdrawn(world->heroine, zmap.width);
 }
 
 void GSEngine::drawpasses(GameAgent* agent) {

@@ -71,6 +71,25 @@ bool CCharacterModel::bonepalette(size_t group, std::vector<float>* floats) {
   return true;
 }
 
+bool CCharacterModel::posedbounds(D3DXVECTOR3* low, D3DXVECTOR3* high) {
+  CStaticMesh* mesh = meshinstance.mesh;
+  if (!mesh) return false;
+  if (boxedmesh != mesh) {
+    skin = skinboxes(*mesh);
+    boxedmesh = mesh;
+  }
+  std::vector<CalBone*>& bones = getSkeleton()->getVectorBone();
+  std::vector<TBonePlacement> placements(bones.size());
+  for (size_t b = 0; b < bones.size(); ++b) {
+    // The rows of what bonepalette uploads: the shader's placement of a vertex.
+    const CalMatrix& m = bones[b]->getTransformMatrix();
+    const CalVector& t = bones[b]->getTranslationBoneSpace();
+    placements[b] = TBonePlacement{{{m.dxdx, m.dxdy, m.dxdz}, {m.dydx, m.dydy, m.dydz}, {m.dzdx, m.dzdy, m.dzdz}},
+                                   D3DXVECTOR3(t.x, t.y, t.z)};
+  }
+  return ::posedbounds(skin, placements, low, high);
+}
+
 void CCharacterModel::render(const D3DXMATRIX& world) {
   LPD3DXEFFECT effect = CGameWorld::getinstance().effect;
   CStaticMesh* mesh = meshinstance.mesh;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "characters/calmixer.h"
+#include "characters/skinbounds.h"
 #include "world/meshinstance.h"
 
 class CCharacterCoreModel;
@@ -41,6 +42,10 @@ class CCharacterModel : public CalModel {
   // in the library's order, then its translation in bone space. False (and
   // nothing) for a palette longer than maxpalette or a bone the skeleton lacks.
   bool bonepalette(size_t group, std::vector<float>* floats);
+  // The model-space box (before the character scale and the world matrix)
+  // that holds every vertex drawn in the current pose; false when the mesh
+  // gives no such bound.
+  bool posedbounds(D3DXVECTOR3* low, D3DXVECTOR3* high);
 
   TMeshInstance meshinstance;
 
@@ -49,4 +54,7 @@ class CCharacterModel : public CalModel {
   mossvale::CalMixer* mixer;
   // Groups whose palette was refused, reported once each.
   std::vector<bool> refused;
+  // The bones' boxes of the mesh they were made from.
+  const CStaticMesh* boxedmesh = nullptr;
+  TSkinBoxes skin;
 };

@@ -100,6 +100,18 @@ void GameAgent::render() {
   currentmodel->render(world);
 }
 
+bool GameAgent::drawncorners(D3DXVECTOR3 corners[8]) const {
+  D3DXVECTOR3 low, high;
+  if (!currentmodel || !currentmodel->posedbounds(&low, &high)) return false;
+  // As the skinning shader does: scaled about the feet, then placed.
+  const float s = scale > 0 ? scale : 1.0f;
+  for (int i = 0; i < 8; ++i) {
+    const D3DXVECTOR3 local((i & 1 ? high.x : low.x) * s, (i & 2 ? high.y : low.y) * s, (i & 4 ? high.z : low.z) * s);
+    D3DXVec3TransformCoord(&corners[i], &local, &world);
+  }
+  return true;
+}
+
 void GameAgent::changetexture(const std::string& skin) {
   CConsole& console = CConsole::getinstance();
   if (!currentmodel) return;

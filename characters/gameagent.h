@@ -65,6 +65,9 @@ class GameAgent : public CEntidad3D {
   // current camera's frustum; otherwise "glow_level", "character_scale" and
   // the current model's draw with the world matrix.
   void render();
+  // The corners of a world-space box that holds the model render draws, in
+  // its current pose; false when the model gives no such bound.
+  bool drawncorners(D3DXVECTOR3 corners[8]) const;
   // The script method "changetexture", reported on the console.
   void changetexture(const std::string& skin);
 

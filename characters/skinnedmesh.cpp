@@ -10,12 +10,11 @@
 #include <set>
 
 #include "characters/charactercoremodel.h"
+#include "characters/skinnedvertex.h"
 #include "render/meshframe.h"
 
 namespace {
 
-constexpr uint32_t skinnedvertextype = 5;
-constexpr uint32_t skinnedvertexsize = 56;
 constexpr uint32_t maxvertices = 65536;
 
 void word(std::vector<unsigned char>& out, uint32_t w) {

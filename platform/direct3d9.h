@@ -380,6 +380,10 @@ struct IDirect3DDevice9 : IUnknown {
   virtual HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) = 0;
   virtual HRESULT SetViewport(const D3DVIEWPORT9* viewport) = 0;
   virtual HRESULT GetViewport(D3DVIEWPORT9* viewport) = 0;
+  // The rectangle that draws are cut to while D3DRS_SCISSORTESTENABLE is on;
+  // setting render target 0 resets it to the whole target. Clears ignore it.
+  virtual HRESULT SetScissorRect(const RECT* rect) = 0;
+  virtual HRESULT GetScissorRect(RECT* rect) = 0;
 
   // The frame. Clear fills the viewport of every bound target (or the given
   // rectangles inside it); scenes do not nest.

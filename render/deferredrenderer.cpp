@@ -2,18 +2,50 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/gsengine.h"  // the in-level state draws the scene and the agents into each pass
 #include "cameras/cameramanager.h"
+#include "characters/gameagent.h"
 #include "render/clearcolor.h"
 #include "render/device.h"
 #include "render/lightmanager.h"
 #include "render/quadvertices.h"
+#include "render/shadowbounds.h"
 #include "render/staticmesh.h"
 #include "world/gameworld.h"
 
 namespace {
+
+// How much larger than the light's reach "lightvolume.vert" draws its volume.
+constexpr float volumegrowth = 1.1f;
+
+// The farthest vertex of a volume mesh from its centre.
+float meshreach(const CStaticMesh& mesh) {
+  const uint32_t stride = mesh.vertexsize();
+  float farthest = 0;
+  if (stride < 12) return 0;
+  for (size_t at = 0; at + 12 <= mesh.vertexdata.size(); at += stride) {
+    float p[3];
+    std::memcpy(p, mesh.vertexdata.data() + at, sizeof p);
+    farthest = std::max(farthest, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+  }
+  return farthest;
+}
+
+// Whether the light's volume lies wholly beyond the view's near plane, the
+// eye outside it: a sphere around the eye that holds the near plane's
+// corners does not meet the sphere that holds the volume. A mesh without
+// vertices to measure may lie anywhere: never.
+bool volumebeyondnearplane(const TLight& light, float reach, const GameCamera& camera) {
+  if (!(reach > 0)) return false;
+  const float t = std::tan(camera.fov / 2);
+  const float nearcorner = camera.nearplane * std::sqrt(1 + t * t + t * t * camera.aspect * camera.aspect);
+  const D3DXVECTOR3 d = light.position - camera.eye;
+  return D3DXVec3Length(&d) > reach * volumegrowth * light.currentmaxradius + nearcorner;
+}
 
 // A light's volume (a unit sphere) scaled by its current reach, at its place.
 D3DXMATRIX volumeplacement(const TLight& light) {
@@ -99,8 +131,16 @@ void TDeferredRenderer::renderframe() {
 // and parameters only. A light that is skipped (disabled, out of view, or
 // without a volume that can be drawn) binds nothing and so cannot leave the
 // lights after it without a stream; a light with a mesh of its own binds it.
+//
+// A light adds nothing outside its (convex) volume, so each volume is drawn
+// against the G-buffer's depth, which the light target shares: where the eye
+// may be inside it, its far side, only where the scene lies in front of it
+// (the technique's states); where the whole volume lies beyond the near
+// plane, its near side, only where the scene lies behind it. Either way the
+// pixels left out are those whose point lies outside the volume.
 void TDeferredRenderer::drawpointlights(GameCamera& camera) {
   LPD3DXEFFECT effect = CGameWorld::getinstance().effect;
+  LPDIRECT3DDEVICE9 device = getdevice();
   GSEngine& engine = GSEngine::getinstance();
   auto& lights = TLightManager::getinstance().lights;
   UINT passes = 0;
@@ -110,6 +150,8 @@ void TDeferredRenderer::drawpointlights(GameCamera& camera) {
     effect->BeginPass(pass);
     engine.setpassparams(&camera, nullptr);
     const CStaticMesh* bound = nullptr;
+    const CStaticMesh* measured = nullptr;
+    float reach = 0;
     for (TLight& light : lights) {
       const D3DXVECTOR3& p = light.position;
       if (!light.enabled || !camera.issphereinfrustum(p.x, p.y, p.z, light.currentmaxradius)) continue;
@@ -125,6 +167,13 @@ void TDeferredRenderer::drawpointlights(GameCamera& camera) {
       effect->SetMatrix("world", &placed);
       effect->SetMatrix("view_projection", &camera.viewprojection);
       effect->CommitChanges();
+      if (volume != measured) {
+        reach = meshreach(*volume);
+        measured = volume;
+      }
+      const bool nearside = volumebeyondnearplane(light, reach, camera);
+      setrenderstateifdifferent(device, D3DRS_CULLMODE, nearside ? D3DCULL_CW : D3DCULL_CCW);
+      setrenderstateifdifferent(device, D3DRS_ZFUNC, nearside ? D3DCMP_LESSEQUAL : D3DCMP_GREATEREQUAL);
       if (volume != bound) volume->draw();
       else volume->drawnostream();
       bound = volume;
@@ -134,9 +183,31 @@ void TDeferredRenderer::drawpointlights(GameCamera& camera) {
   effect->End();
 }
 
+void TDeferredRenderer::zmapdrawn(const GameAgent* caster, int32_t texels) {
+  D3DXVECTOR3 corners[8];
+  zmapcovered = TZmapWindow{};
+  if (lightcamera && caster && caster->drawncorners(corners))
+    zmapcovered = zmapwindow(corners, lightcamera->viewprojection, texels);
+}
+
+TScreenRect TDeferredRenderer::shadowrect(const GameCamera& camera) const {
+  const TZmapWindow& window = zmapcovered;
+  if (!lightcamera || window.u0 >= window.u1 || window.v0 >= window.v1) return TScreenRect{};
+  return shadowscreenrect(camera.viewprojection, lightcamera->viewprojection, window, width, height);
+}
+
 void TDeferredRenderer::drawdirectionallight(GameCamera& camera) {
+  drawdirectionallight(camera, shadowrect(camera));
+}
+
+// Pixels outside the rectangle keep the clear's 0, which is what the shader
+// gives every point that no z-map texel hides.
+void TDeferredRenderer::drawdirectionallight(GameCamera& camera, const TScreenRect& rect) {
   LPD3DXEFFECT effect = CGameWorld::getinstance().effect;
-  if (!lightcamera) return;
+  LPDIRECT3DDEVICE9 device = getdevice();
+  if (!lightcamera || rect.empty()) return;
+  const RECT cut{rect.x0, rect.y0, rect.x1, rect.y1};
+  device->SetScissorRect(&cut);
   UINT passes = 0;
   effect->SetTechnique("DirectionalLightsTech");
   effect->Begin(&passes, 0);
@@ -155,7 +226,9 @@ void TDeferredRenderer::drawdirectionallight(GameCamera& camera) {
     effect->SetFloatArray("light_color", white, 3);
     effect->SetFloat("shadow_opacity", CGameWorld::getinstance().tuning.shadowopacity);
     effect->CommitChanges();
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
     drawclipquad();
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
     effect->EndPass();
   }
   effect->End();

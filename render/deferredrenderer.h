@@ -12,7 +12,9 @@
 #include <cstdint>
 
 #include "render/rendertargetset.h"
+#include "render/shadowbounds.h"
 
+class GameAgent;
 class GameCamera;
 class TLight;
 
@@ -41,6 +43,20 @@ class TDeferredRenderer {
   int32_t height = 0;
   // The shadow-map camera (camera 7), set on entering a level.
   GameCamera* lightcamera = nullptr;
+
+  // The part of the z-map that may hide anything: the window that its caster
+  // covers, or the whole map.
+  TZmapWindow zmapcovered;
+  // The z-map was drawn with that caster alone (or none) into a map of
+  // texels x texels: what it covers follows from the caster's pose.
+  void zmapdrawn(const GameAgent* caster, int32_t texels);
+  // The pixels of the view that the z-map's shadow can reach: those whose
+  // points can lie behind what it covers, from the light camera; empty
+  // without a light camera.
+  TScreenRect shadowrect(const GameCamera& camera) const;
+  // The shadow of the light camera's z-map, drawn over the rectangle only;
+  // the shadow target's other pixels keep what they hold.
+  void drawdirectionallight(GameCamera& camera, const TScreenRect& rect);
 
  private:
   void drawpointlights(GameCamera& camera);

@@ -1,6 +1,8 @@
 // The shadow of the light camera: how much a G-buffer point is darkened
 // ("shadow_opacity" where the heroine's z-map lies between it and the light
-// camera), in red. Four neighbouring z-map texels soften the edge.
+// camera), in red. Four neighbouring z-map texels soften the edge. Where
+// nothing is shadowed it gives the pass's clear value, 0 in every channel, so
+// that the pass may leave out the pixels that no shadow can reach.
 #include "viewposition.glsl"
 
 uniform sampler2D gbuffer_texture;
@@ -28,5 +30,6 @@ void main()
       shadow = covered * 0.25 * shadow_opacity;
     }
   }
-  color = vec4(light_color * shadow, 1.0);
+  // Alpha 0, as the pass's clear leaves the pixels it does not draw.
+  color = vec4(light_color * shadow, 0.0);
 }

@@ -51,6 +51,7 @@ HRESULT StateDevice::initialise() {
   setref(state.targets[0], backbuffersurface);
   setref(state.depthstencil, autodepthsurface);
   state.viewport = D3DVIEWPORT9{0, 0, params.BackBufferWidth, params.BackBufferHeight, 0.0f, 1.0f};
+  state.scissor = RECT{0, 0, static_cast<LONG>(params.BackBufferWidth), static_cast<LONG>(params.BackBufferHeight)};
   return D3D_OK;
 }
 
@@ -217,6 +218,7 @@ HRESULT StateDevice::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
   if (index == 0) {
     const Texture::Level& level = s->texture->levels[s->level];
     state.viewport = D3DVIEWPORT9{0, 0, level.width, level.height, 0.0f, 1.0f};
+    state.scissor = RECT{0, 0, static_cast<LONG>(level.width), static_cast<LONG>(level.height)};
   }
   return D3D_OK;
 }
@@ -247,6 +249,21 @@ HRESULT StateDevice::SetViewport(const D3DVIEWPORT9* viewport) {
       viewport->MinZ > viewport->MaxZ)
     return D3DERR_INVALIDCALL;
   state.viewport = *viewport;
+  return D3D_OK;
+}
+
+// A rectangle may reach beyond the target (draws are cut to both) but may
+// not be turned inside out.
+HRESULT StateDevice::SetScissorRect(const RECT* rect) {
+  if (!rect || rect->left < 0 || rect->top < 0 || rect->right < rect->left || rect->bottom < rect->top)
+    return D3DERR_INVALIDCALL;
+  state.scissor = *rect;
+  return D3D_OK;
+}
+
+HRESULT StateDevice::GetScissorRect(RECT* rect) {
+  if (!rect) return D3DERR_INVALIDCALL;
+  *rect = state.scissor;
   return D3D_OK;
 }
 

@@ -50,6 +50,7 @@ struct DeviceState {
   Surface* targets[D3D_MAXRENDERTARGETS] = {};
   Surface* depthstencil = nullptr;
   D3DVIEWPORT9 viewport{};
+  RECT scissor{};
   bool inscene = false;
 };
 
@@ -76,6 +77,8 @@ class StateDevice : public IDirect3DDevice9 {
   HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
   HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
   HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+  HRESULT SetScissorRect(const RECT* rect) override;
+  HRESULT GetScissorRect(RECT* rect) override;
 
   HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                 DWORD stencil) override;

@@ -603,7 +603,18 @@ void GLDevice::applystates(const DrawCall&) {
       glDisable(GL_POLYGON_OFFSET_FILL);
     }
   }
-  if (all) glDisable(GL_SCISSOR_TEST);
+  const RECT& cut = state.scissor;
+  const bool cutchanged = all || std::memcmp(&applied.scissor, &cut, sizeof cut) != 0;
+  if (changed({D3DRS_SCISSORTESTENABLE}) || (rs[D3DRS_SCISSORTESTENABLE] && cutchanged)) {
+    if (rs[D3DRS_SCISSORTESTENABLE]) {
+      glEnable(GL_SCISSOR_TEST);
+      // Rows run from the image's top in every target, as the viewport's do.
+      glScissor(cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top);
+      applied.scissor = cut;
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
   applied.valid = true;
 }
 

@@ -157,6 +157,7 @@ class GLDevice final : public StateDevice {
     D3DVIEWPORT9 viewport{};
     bool viewportwindow = false;
     bool viewportvalid = false;
+    RECT scissor{};
     // The program in use and the vertex array's format and buffers: setting
     // them again each draw makes the driver check the whole vertex state anew.
     GLuint program = 0;

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "app/statemanager.h"
+#include "cameras/cameramanager.h"
+#include "render/lightmanager.h"
 #include "platform/d3d/effect_file.h"
 #include "render/device.h"
 #include "tests/support/windowedplay.h"
@@ -73,12 +75,24 @@ class CheapShaders : public WindowedPlay {
   }
   // The frame drawn again with the effect file that creator loads.
   Picture drawnwith(CStateManager::EffectCreator creator) {
+    useeffect(creator);
+    play->engine().render();
+    return redraw();
+  }
+  void useeffect(CStateManager::EffectCreator creator) {
     CStateManager& manager = CStateManager::getinstance();
     CStateManager::effectcreator = creator;
     manager.loadeffect();
     CGameWorld::getinstance().effect = manager.effect;
+  }
+  // The light target of the frame drawn with the effect file that creator loads.
+  std::vector<float> lightswith(CStateManager::EffectCreator creator) {
+    useeffect(creator);
     play->engine().render();
-    return redraw();
+    int w = 0, h = 0;
+    std::vector<float> rgba = screenshots::targetrgba(play->engine().deferred.lighttarget.gettexture(), &w, &h);
+    EXPECT_FALSE(rgba.empty()) << "no pixels: this test needs a display";
+    return rgba;
   }
 };
 
@@ -112,6 +126,48 @@ TEST_F(CheapShaders, DrawEveryLevelsFrameAsTheirStraightforwardFormsDo) {
     drawnwith(D3DXCreateEffectFromFileA);
     ASSERT_TRUE(play->leavetomenus());
   }
+}
+
+// The light volumes are drawn against the G-buffer's depth, from their far
+// side or their near one; wherever the lights stand, around the eye, across
+// the near plane, in front and far off, the light target is the one that
+// drawing every volume whole gives.
+TEST_F(CheapShaders, LightTheLightTargetAsTheStraightforwardFormsDoWhereverTheLightsStand) {
+  straightpath = straighteffectfile();
+  playsecond(2);
+  auto& lights = TLightManager::getinstance().lights;
+  ASSERT_GE(lights.size(), 4u);
+  for (TLight& light : lights) light.enabled = false;
+  const std::vector<float> ambient = lightswith(D3DXCreateEffectFromFileA);
+  const GameCamera& camera = *CameraManager::getinstance().getcurrentcamera();
+  struct Placement {
+    const char* name;
+    float ahead, below, radius;
+  };
+  const Placement placements[][4] = {
+      {{"around the eye", 2, 0, 8}, {"across the near plane", 1, 0, 0.8f}, {"ahead", 8, 1, 4}, {"far off", 20, 3, 6}},
+      {{"ahead, low", 4, 2, 3}, {"around the eye, small", 0.2f, 0, 1}, {"far off, wide", 14, 2, 10}, {"just beyond the near plane", 1.8f, 0, 1}},
+  };
+  for (const auto& arrangement : placements) {
+    for (size_t i = 0; i < 4; ++i) {
+      const Placement& p = arrangement[i];
+      lights[i].enabled = true;
+      lights[i].position = camera.eye + camera.front * p.ahead - camera.up * p.below;
+      lights[i].currentmaxradius = p.radius;
+      lights[i].currentminradius = p.radius / 2;
+    }
+    const std::vector<float> cheap = lightswith(D3DXCreateEffectFromFileA);
+    const std::vector<float> straight = lightswith(createstraighteffect);
+    ASSERT_EQ(cheap.size(), straight.size());
+    size_t differ = 0, lit = 0;
+    for (size_t i = 0; i < cheap.size(); ++i) {
+      if (std::fabs(cheap[i] - straight[i]) > 0.5f / 255) ++differ;
+      if (i < ambient.size() && std::fabs(straight[i] - ambient[i]) > 2.0f / 255) ++lit;
+    }
+    EXPECT_EQ(differ, 0u) << arrangement[0].name << ": channels of the light target that differ";
+    EXPECT_GT(lit, cheap.size() / 20) << arrangement[0].name << ": the lights should light much of the view";
+  }
+  useeffect(D3DXCreateEffectFromFileA);
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ TEST_F(LevelFrame, TheShadowFallsWhereTheZMapHidesTheFloorFromTheLightCamera) {
   ASSERT_TRUE(SUCCEEDED(engine.zmap.bind()));
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000, 1.0f, 0);
   engine.zmap.unbind();
+  engine.deferred.zmapcovered = TZmapWindow{};  // all of it hides
   engine.deferred.renderframe();
   Picture shadow = screenshots::target(engine.deferred.shadowtarget.gettexture());
   ASSERT_EQ(shadow.width, width);
