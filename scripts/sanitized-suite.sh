@@ -22,10 +22,11 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:dete
 export LSAN_OPTIONS="suppressions=$build/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$build/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 
-# A failed test runs once more: the leak checker's own tracer now and then
-# faults at a process's exit while Mesa's threads end ("LeakSanitizer has
-# encountered a fatal error"), which is no finding; a real report fails twice.
-repeat=(--repeat until-pass:2)
+# A failed test runs up to twice more: the leak checker's own tracer now and
+# then faults at a process's exit while Mesa's threads end ("LeakSanitizer has
+# encountered a fatal error"), which is no finding, and on a busy machine some
+# tests of the device do so in one run of three; a real report fails every time.
+repeat=(--repeat until-pass:3)
 
 cd "$build"
 export MOSSVALE_NO_DIALOGS=1
