@@ -330,6 +330,7 @@ GLuint GLDevice::texturename(Surface* surface) { return surface ? glnameof(surfa
 void GLDevice::drawonbackbuffer(const std::function<void(int width, int height, bool rowsfromtop)>& draw) {
   if (!makecurrent()) return;
   clearpendingstencil();
+  clearpendingcolour();
   const bool window = windowholdsbackbuffer && windowfitsbackbuffer();
   Surface* colors[D3D_MAXRENDERTARGETS] = {backbuffer(), nullptr, nullptr, nullptr};
   GLuint target = window ? 0 : framebufferof(colors, nullptr);
@@ -379,6 +380,8 @@ HRESULT GLDevice::backendtexture(Texture* texture) {
 void GLDevice::backendupload(Texture* texture, UINT level) {
   GLTextureObject* object = glof(texture);
   if (!object || level >= texture->levels.size() || !makecurrent()) return;
+  // The texture may be a target of the waiting clear, which comes first.
+  clearpendingcolour();
   const Texture::Level& l = texture->levels[level];
   if (object->format.compressed)
     glCompressedTextureSubImage2D(object->name, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
@@ -422,6 +425,7 @@ void GLDevice::backenddestroy(Texture* texture) {
     if (uses) {
       if (!applied.framebuffer.window && applied.framebuffer.name == it->name) applied.framebuffervalid = false;
       if (!pendingstencil.binding.window && pendingstencil.binding.name == it->name) pendingstencil.active = false;
+      if (!pendingcolour.binding.window && pendingcolour.binding.name == it->name) pendingcolour.active = false;
       glDeleteFramebuffers(1, &it->name);
       it = framebuffers.erase(it);
     } else {
@@ -503,6 +507,7 @@ bool GLDevice::bindtargets(Use colour, Use depth) {
   const Binding binding = targetbinding();
   if (!binding.window && !binding.name) return false;
   if (pendingstencil.active && !(pendingstencil.binding == binding)) clearpendingstencil();
+  if (pendingcolour.active && !(pendingcolour.binding == binding)) clearpendingcolour();
   const Home where = binding.window ? Home::Window : Home::Texture;
   if (std::find(std::begin(state.targets), std::end(state.targets), backbuffer()) != std::end(state.targets))
     settle(false, where, colour);
@@ -723,7 +728,6 @@ HRESULT GLDevice::backenddraw(const DrawCall& draw) {
   const bool depthused = states[D3DRS_ZENABLE] != D3DZB_FALSE || states[D3DRS_STENCILENABLE] != FALSE;
   if (depthused) clearpendingstencil();
   if (!bindtargets(Use::Kept, depthused ? Use::Kept : Use::Untouched)) return D3DERR_INVALIDCALL;
-  applystates(draw);
   applytextures();
 
   const GLProgram* program = current && fixedonly == 0 ? current : &fixedfunction;
@@ -761,6 +765,11 @@ HRESULT GLDevice::backenddraw(const DrawCall& draw) {
   }
 
   applyvertexformat(draw);
+  if (pendingcolour.active) {
+    bindtexturesunseen(draw);
+    clearpendingcolour();
+  }
+  applystates(draw);
   GLenum mode = glprimitive(draw.type);
   if (!draw.indexed) {
     glDrawArrays(mode, static_cast<GLint>(draw.startvertex), static_cast<GLsizei>(draw.count));
@@ -804,6 +813,9 @@ HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D
     else clearpendingstencil();
   }
   if (defers) clearsstencil = false;
+  bool wholecolour = (flags & D3DCLEAR_TARGET) != 0;
+  for (Surface* target : state.targets)
+    if (target && !whole(target)) wholecolour = false;
   Use colour = Use::Untouched, depth = Use::Untouched;
   if (flags & D3DCLEAR_TARGET) colour = whole(backbuffer()) ? Use::Overwritten : Use::Kept;
   if (clearsdepth || clearsstencil)
@@ -813,6 +825,17 @@ HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D
     pendingstencil.active = true;
     pendingstencil.binding = binding;
     pendingstencil.value = stencilvalue;
+  }
+  if (flags & D3DCLEAR_TARGET) {
+    // A whole colour clear alone waits for the next draw; any other colour
+    // clear comes after the one waiting.
+    if (wholecolour && !clearsdepth && !clearsstencil) {
+      pendingcolour.active = true;
+      pendingcolour.binding = binding;
+      colorof(color, pendingcolour.value);
+      return D3D_OK;
+    }
+    clearpendingcolour();
   }
   GLbitfield bits = 0;
   if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
@@ -843,6 +866,7 @@ HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D
 HRESULT GLDevice::backendpresent() {
   if (!makecurrent()) return D3DERR_DEVICELOST;
   clearpendingstencil();
+  clearpendingcolour();
   SDL_Window* window = sdl_window_of(handle);
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window, &width, &height);
@@ -872,6 +896,7 @@ HRESULT GLDevice::backendpresent() {
 bool GLDevice::readsurface(Surface* surface, std::vector<float>* rgba) {
   if (!surface || !rgba || surface->texture->core.device() != this || !makecurrent()) return false;
   clearpendingstencil();
+  clearpendingcolour();
   if (readwindow(surface, rgba)) return true;
   Texture* t = surface->texture;
   const Texture::Level& level = t->levels[surface->level];

@@ -111,6 +111,16 @@ class GLDevice final : public StateDevice {
   // as one whole clear of the depth and stencil buffer; it is made before
   // anything else that may see the stencil or binds other targets.
   void clearpendingstencil();
+  // A whole colour clear of the bound targets that waits for the next draw
+  // into them and is made there once the draw's textures are bound. The
+  // software rasteriser closes the batch it is gathering when a draw binds a
+  // texture that an unfinished batch draws into (the pass before's target),
+  // so a clear made before that would be a batch of its own, which every
+  // rasteriser thread starts and finishes in step. Anything else that binds
+  // other targets, reads, writes or shows the targets makes it first.
+  void clearpendingcolour();
+  // Binds the draw's textures in the rasteriser without drawing anything.
+  void bindtexturesunseen(const DrawCall& draw);
   static GLuint texturename(Surface* surface);
   void applystates(const DrawCall& draw);
   void applytextures();
@@ -137,6 +147,11 @@ class GLDevice final : public StateDevice {
     Binding binding;
     GLint value = 0;
   } pendingstencil;
+  struct PendingColour {
+    bool active = false;
+    Binding binding;
+    float value[4] = {};
+  } pendingcolour;
   bool anisotropy = false;
   float maxanisotropy = 1.0f;
 

@@ -114,23 +114,3 @@ bool GLDevice::readwindow(Surface* surface, std::vector<float>* rgba) {
   for (size_t i = 0; i < pixels; ++i) (*rgba)[i * 4] = (*rgba)[i * 4 + 1] = (*rgba)[i * 4 + 2] = values[i];
   return true;
 }
-
-void GLDevice::clearpendingstencil() {
-  if (!pendingstencil.active) return;
-  pendingstencil.active = false;
-  const Binding& b = pendingstencil.binding;
-  // The stencil clear keeps the depth beside it, which must be where it is made.
-  bool automatic = b.window;
-  const GLuint autodepth = texturename(automaticdepth());
-  for (const Framebuffer& f : framebuffers)
-    if (!b.window && f.name == b.name) automatic = autodepth && f.depth == autodepth;
-  if (automatic) settle(true, b.window ? Home::Window : Home::Texture, Use::Kept);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, b.name);
-  applied.framebuffer = b;
-  applied.framebuffervalid = true;
-  glDisable(GL_SCISSOR_TEST);
-  glStencilMask(0xff);
-  glClearStencil(pendingstencil.value);
-  glClear(GL_STENCIL_BUFFER_BIT);
-  applied.valid = false;
-}

@@ -441,6 +441,89 @@ TEST_F(DrawingTest, AStencilClearHoldsForTheDrawsAfterItWhateverDepthClearFollow
   depth->Release();
 }
 
+TEST_F(DrawingTest, AWholeColourClearHoldsUnderTheDrawsAfterItAndWhereNoneFollow) {
+  // The post-processing chain's stages: each target cleared whole, then drawn
+  // from the target before it; a whole clear with a smaller one after it; a
+  // target cleared and left undrawn. All are read afterwards as textures.
+  const D3DCOLOR red = D3DCOLOR_XRGB(0xff, 0, 0), green = D3DCOLOR_XRGB(0, 0xff, 0), blue = D3DCOLOR_XRGB(0, 0, 0xff),
+                 white = D3DCOLOR_XRGB(0xff, 0xff, 0xff), yellow = D3DCOLOR_XRGB(0xff, 0xff, 0);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  struct Target {
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DSurface9* surface = nullptr;
+  } first, second;
+  for (Target* t : {&first, &second}) {
+    ASSERT_EQ(device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                    &t->texture, nullptr),
+              D3D_OK);
+    t->texture->GetSurfaceLevel(0, &t->surface);
+  }
+  IDirect3DSurface9* back = nullptr;
+  device->GetRenderTarget(0, &back);
+  // Pixels [x0, x1) x [y0, y1) in one colour, or each with its texel of a texture.
+  struct Vertex {
+    float x, y, z, rhw;
+    D3DCOLOR color;
+    float u, v;
+  };
+  auto rect = [&](int x0, int y0, int x1, int y1, D3DCOLOR color, IDirect3DTexture9* texture) {
+    auto at = [&](int x, int y) {
+      return Vertex{x - 0.5f, y - 0.5f, 0.5f, 1, color, static_cast<float>(x) / width, static_cast<float>(y) / height};
+    };
+    const Vertex v[4] = {at(x0, y0), at(x1, y0), at(x0, y1), at(x1, y1)};
+    device->SetTexture(0, texture);
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex)), D3D_OK);
+    device->SetTexture(0, nullptr);
+  };
+  auto shown = [&](IDirect3DTexture9* texture) {
+    device->SetRenderTarget(0, back);
+    rect(0, 0, width, height, white, texture);
+    return graphicstest::Pixels(device);
+  };
+
+  device->SetRenderTarget(0, first.surface);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, green, 1, 0);
+  rect(0, 0, 8, 8, white, nullptr);
+  device->SetRenderTarget(0, second.surface);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, red, 1, 0);
+  rect(0, 0, width / 2, height, white, first.texture);
+  graphicstest::Pixels drawn = shown(second.texture);
+  EXPECT_EQ(hex(drawn.at(2, 2)), hex(white)) << "the first target's quad, drawn into the second";
+  EXPECT_EQ(hex(drawn.at(20, 20)), hex(green)) << "the first target's clear, drawn into the second";
+  EXPECT_EQ(hex(drawn.at(50, 20)), hex(red)) << "the second target's clear beside its draw";
+
+  device->SetRenderTarget(0, second.surface);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, blue, 1, 0);
+  const D3DRECT corner = {40, 0, width, 10};
+  device->Clear(1, &corner, D3DCLEAR_TARGET, yellow, 1, 0);
+  device->SetRenderTarget(0, first.surface);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, white, 1, 0);
+  graphicstest::Pixels cleared = shown(second.texture);
+  EXPECT_EQ(hex(cleared.at(50, 5)), hex(yellow)) << "the smaller clear after the whole one";
+  EXPECT_EQ(hex(cleared.at(50, 30)), hex(blue));
+  EXPECT_EQ(hex(cleared.at(10, 30)), hex(blue));
+  EXPECT_EQ(hex(shown(first.texture).at(2, 2)), hex(white)) << "a target cleared and never drawn into";
+
+  device->SetRenderTarget(0, first.surface);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_ARGB(0x80, 0, 0xff, 0xff), 1, 0);
+  std::vector<float> rgba;
+  ASSERT_TRUE(testing_readsurface(first.surface, &rgba, nullptr, nullptr));
+  EXPECT_NEAR(rgba[0], 0.0f, 1e-3f);
+  EXPECT_NEAR(rgba[1], 1.0f, 1e-3f);
+  EXPECT_NEAR(rgba[3], 0x80 / 255.0f, 1e-3f) << "a clear read back before anything is drawn";
+
+  device->SetRenderTarget(0, back);
+  back->Release();
+  for (Target* t : {&first, &second}) {
+    t->surface->Release();
+    t->texture->Release();
+  }
+}
+
 TEST_F(DrawingTest, TheAutomaticDepthKeepsItsValuesBetweenTheBackBufferAndATargetOfItsSize) {
   const D3DCOLOR red = D3DCOLOR_XRGB(0xff, 0, 0), green = D3DCOLOR_XRGB(0, 0xff, 0);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);

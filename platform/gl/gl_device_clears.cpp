@@ -1,0 +1,55 @@
+// Clears that wait: a whole stencil clear for a depth clear to go with it, and
+// a whole colour clear for the next draw into its targets to bind its
+// textures first (see gl_device.h).
+#include "platform/gl/gl_device.h"
+
+void GLDevice::clearpendingstencil() {
+  if (!pendingstencil.active) return;
+  pendingstencil.active = false;
+  const Binding& b = pendingstencil.binding;
+  // The stencil clear keeps the depth beside it, which must be where it is made.
+  bool automatic = b.window;
+  const GLuint autodepth = texturename(automaticdepth());
+  for (const Framebuffer& f : framebuffers)
+    if (!b.window && f.name == b.name) automatic = autodepth && f.depth == autodepth;
+  if (automatic) settle(true, b.window ? Home::Window : Home::Texture, Use::Kept);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, b.name);
+  applied.framebuffer = b;
+  applied.framebuffervalid = true;
+  glDisable(GL_SCISSOR_TEST);
+  glStencilMask(0xff);
+  glClearStencil(pendingstencil.value);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  applied.valid = false;
+}
+
+void GLDevice::clearpendingcolour() {
+  if (!pendingcolour.active) return;
+  pendingcolour.active = false;
+  const Binding& b = pendingcolour.binding;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, b.name);
+  applied.framebuffer = b;
+  applied.framebuffervalid = true;
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const float* c = pendingcolour.value;
+  glClearColor(c[0], c[1], c[2], c[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // The masks and the scissor are set again from the render states at the next draw.
+  applied.valid = false;
+}
+
+void GLDevice::bindtexturesunseen(const DrawCall& draw) {
+  // One point of the draw's own vertices, its rasterising discarded: the
+  // draw's program and textures are bound as for the draw, and nothing is drawn.
+  glEnable(GL_RASTERIZER_DISCARD);
+  if (!draw.indexed) {
+    glDrawArrays(GL_POINTS, static_cast<GLint>(draw.startvertex), 1);
+  } else {
+    bool wide = draw.indexformat == D3DFMT_INDEX32;
+    auto offset = static_cast<uintptr_t>(draw.startindex) * (wide ? 4 : 2);
+    glDrawElementsBaseVertex(GL_POINTS, 1, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(offset), draw.basevertex);
+  }
+  glDisable(GL_RASTERIZER_DISCARD);
+}
