@@ -40,10 +40,11 @@ void main()
   base /= float(taps);
   vec4 particles = pixelsample(diffuse_texture2);
   base = mix(base, particles.rgb, particles.a);
-  vec3 bloom = screensample(blur_layer2, uv).rgb * bloom_intensity.y + screensample(blur_layer4, uv).rgb * bloom_intensity.z +
-               screensample(blur_layer6, uv).rgb * bloom_intensity.w;
-  vec3 glow = screensample(blur_layer1, uv).rgb * glow_intensity.x + screensample(blur_layer3, uv).rgb * glow_intensity.y +
-              screensample(blur_layer5, uv).rgb * glow_intensity.z;
+  // The layers' samplers clamp at their edges, as screensample would.
+  vec3 bloom = texture(blur_layer2, uv).rgb * bloom_intensity.y + texture(blur_layer4, uv).rgb * bloom_intensity.z +
+               texture(blur_layer6, uv).rgb * bloom_intensity.w;
+  vec3 glow = texture(blur_layer1, uv).rgb * glow_intensity.x + texture(blur_layer3, uv).rgb * glow_intensity.y +
+              texture(blur_layer5, uv).rgb * glow_intensity.z;
   vec3 c = base + bloom * bloom_opacity + glow * glow_opacity;
   float r = length(uv - vec2(0.5)) * 1.4142136;
   c = mix(c, corners_color, clamp(pow(r, 4.0) * corners_strength * 0.3, 0.0, 1.0));

@@ -23,6 +23,14 @@ layout(location = 0) out vec4 color;
 #endif
 in vec2 uv;
 
+#ifdef MRT
+// The layers' samplers clamp at their edges, which gives what screensample's
+// clamp of the coordinates gives, without its arithmetic for every tap.
+#define tap(s, at) texture(s, at)
+#else
+#define tap(s, at) screensample(s, at)
+#endif
+
 const float weights[5] = float[](0.2270270, 0.1945946, 0.1216216, 0.0540540, 0.0162162);
 
 // The nine taps written out: the software rasteriser runs a loop's body once
@@ -30,11 +38,11 @@ const float weights[5] = float[](0.2270270, 0.1945946, 0.1216216, 0.0540540, 0.0
 // a loop counter one pixel at a time, which cost more than the taps.
 vec3 blur(sampler2D s, vec2 step)
 {
-  vec3 sum = screensample(s, uv).rgb * weights[0];
-  sum += (screensample(s, uv + step).rgb + screensample(s, uv - step).rgb) * weights[1];
-  sum += (screensample(s, uv + 2.0 * step).rgb + screensample(s, uv - 2.0 * step).rgb) * weights[2];
-  sum += (screensample(s, uv + 3.0 * step).rgb + screensample(s, uv - 3.0 * step).rgb) * weights[3];
-  sum += (screensample(s, uv + 4.0 * step).rgb + screensample(s, uv - 4.0 * step).rgb) * weights[4];
+  vec3 sum = tap(s, uv).rgb * weights[0];
+  sum += (tap(s, uv + step).rgb + tap(s, uv - step).rgb) * weights[1];
+  sum += (tap(s, uv + 2.0 * step).rgb + tap(s, uv - 2.0 * step).rgb) * weights[2];
+  sum += (tap(s, uv + 3.0 * step).rgb + tap(s, uv - 3.0 * step).rgb) * weights[3];
+  sum += (tap(s, uv + 4.0 * step).rgb + tap(s, uv - 4.0 * step).rgb) * weights[4];
   return sum;
 }
 
