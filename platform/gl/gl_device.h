@@ -121,6 +121,8 @@ class GLDevice final : public StateDevice {
   void clearpendingcolour();
   // Binds the draw's textures in the rasteriser without drawing anything.
   void bindtexturesunseen(const DrawCall& draw);
+  // Binds the targets of a waiting clear, with no scissor cutting the clear.
+  void bindforclear(const Binding& b);
   static GLuint texturename(Surface* surface);
   void applystates(const DrawCall& draw);
   void applytextures();

@@ -3,6 +3,13 @@
 // textures first (see gl_device.h).
 #include "platform/gl/gl_device.h"
 
+void GLDevice::bindforclear(const Binding& b) {
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, b.name);
+  applied.framebuffer = b;
+  applied.framebuffervalid = true;
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void GLDevice::clearpendingstencil() {
   if (!pendingstencil.active) return;
   pendingstencil.active = false;
@@ -13,10 +20,7 @@ void GLDevice::clearpendingstencil() {
   for (const Framebuffer& f : framebuffers)
     if (!b.window && f.name == b.name) automatic = autodepth && f.depth == autodepth;
   if (automatic) settle(true, b.window ? Home::Window : Home::Texture, Use::Kept);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, b.name);
-  applied.framebuffer = b;
-  applied.framebuffervalid = true;
-  glDisable(GL_SCISSOR_TEST);
+  bindforclear(b);
   glStencilMask(0xff);
   glClearStencil(pendingstencil.value);
   glClear(GL_STENCIL_BUFFER_BIT);
@@ -26,11 +30,7 @@ void GLDevice::clearpendingstencil() {
 void GLDevice::clearpendingcolour() {
   if (!pendingcolour.active) return;
   pendingcolour.active = false;
-  const Binding& b = pendingcolour.binding;
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, b.name);
-  applied.framebuffer = b;
-  applied.framebuffervalid = true;
-  glDisable(GL_SCISSOR_TEST);
+  bindforclear(pendingcolour.binding);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   const float* c = pendingcolour.value;
   glClearColor(c[0], c[1], c[2], c[3]);
