@@ -382,6 +382,7 @@ void GLDevice::backendupload(Texture* texture, UINT level) {
   if (!object || level >= texture->levels.size() || !makecurrent()) return;
   // The texture may be a target of the waiting clear, which comes first.
   clearpendingcolour();
+  heldclears.erase(texture);
   const Texture::Level& l = texture->levels[level];
   if (object->format.compressed)
     glCompressedTextureSubImage2D(object->name, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
@@ -418,6 +419,7 @@ void GLDevice::backendupload(BufferCore* buffer, UINT offset, UINT size) {
 }
 
 void GLDevice::backenddestroy(Texture* texture) {
+  heldclears.erase(texture);
   GLuint name = glnameof(texture);
   if (!name || !makecurrent()) return;
   for (auto it = framebuffers.begin(); it != framebuffers.end();) {
@@ -770,6 +772,7 @@ HRESULT GLDevice::backenddraw(const DrawCall& draw) {
     clearpendingcolour();
   }
   applystates(draw);
+  targetschanged();
   GLenum mode = glprimitive(draw.type);
   if (!draw.indexed) {
     glDrawArrays(mode, static_cast<GLint>(draw.startvertex), static_cast<GLsizei>(draw.count));
@@ -830,12 +833,24 @@ HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D
     // A whole colour clear alone waits for the next draw; any other colour
     // clear comes after the one waiting.
     if (wholecolour && !clearsdepth && !clearsstencil) {
+      float c[4];
+      colorof(color, c);
+      if (targetsholdclear(c)) {
+        // What they hold is what a waiting clear would have been replaced by.
+        if (pendingcolour.binding == binding) pendingcolour.active = false;
+        return D3D_OK;
+      }
       pendingcolour.active = true;
       pendingcolour.binding = binding;
-      colorof(color, pendingcolour.value);
+      std::copy(c, c + 4, pendingcolour.value);
+      for (DWORD i = 0; i < D3D_MAXRENDERTARGETS; ++i) {
+        Surface* target = state.targets[i];
+        pendingcolour.targets[i] = target && target != backbuffer() && target->level == 0 ? target->texture : nullptr;
+      }
       return D3D_OK;
     }
     clearpendingcolour();
+    targetschanged();
   }
   GLbitfield bits = 0;
   if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;

@@ -13,12 +13,14 @@
 // half-pixel offset of the game's quads undone.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/d3d/statedevice.h"
@@ -123,6 +125,13 @@ class GLDevice final : public StateDevice {
   void bindtexturesunseen(const DrawCall& draw);
   // Binds the targets of a waiting clear, with no scissor cutting the clear.
   void bindforclear(const Binding& b);
+  // Whether every bound colour target holds nothing but a whole clear to this
+  // colour, so that clearing it again would change no pixel: the shadow or
+  // particle target that nothing was drawn into is cleared frame after frame,
+  // and each clear made would be a rasteriser batch of its own.
+  bool targetsholdclear(const float colour[4]) const;
+  // The bound colour targets are drawn into, or cleared in part.
+  void targetschanged();
   static GLuint texturename(Surface* surface);
   void applystates(const DrawCall& draw);
   void applytextures();
@@ -153,7 +162,11 @@ class GLDevice final : public StateDevice {
     bool active = false;
     Binding binding;
     float value[4] = {};
+    Texture* targets[D3D_MAXRENDERTARGETS] = {};
   } pendingcolour;
+  // Target textures (not the back buffer) that hold a whole clear to a colour
+  // and nothing else since.
+  std::unordered_map<const Texture*, std::array<float, 4>> heldclears;
   bool anisotropy = false;
   float maxanisotropy = 1.0f;
 

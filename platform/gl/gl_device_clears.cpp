@@ -1,6 +1,8 @@
 // Clears that wait: a whole stencil clear for a depth clear to go with it, and
 // a whole colour clear for the next draw into its targets to bind its
 // textures first (see gl_device.h).
+#include <algorithm>
+
 #include "platform/gl/gl_device.h"
 
 void GLDevice::bindforclear(const Binding& b) {
@@ -35,6 +37,8 @@ void GLDevice::clearpendingcolour() {
   const float* c = pendingcolour.value;
   glClearColor(c[0], c[1], c[2], c[3]);
   glClear(GL_COLOR_BUFFER_BIT);
+  for (Texture* t : pendingcolour.targets)
+    if (t) heldclears[t] = {c[0], c[1], c[2], c[3]};
   // The masks and the scissor are set again from the render states at the next draw.
   applied.valid = false;
 }
@@ -52,4 +56,22 @@ void GLDevice::bindtexturesunseen(const DrawCall& draw) {
                              reinterpret_cast<const void*>(offset), draw.basevertex);
   }
   glDisable(GL_RASTERIZER_DISCARD);
+}
+
+bool GLDevice::targetsholdclear(const float colour[4]) const {
+  bool any = false;
+  for (Surface* target : state.targets) {
+    if (!target) continue;
+    if (target == backbuffer() || target->level != 0) return false;
+    auto held = heldclears.find(target->texture);
+    if (held == heldclears.end() || !std::equal(colour, colour + 4, held->second.begin())) return false;
+    any = true;
+  }
+  return any;
+}
+
+void GLDevice::targetschanged() {
+  if (heldclears.empty()) return;
+  for (Surface* target : state.targets)
+    if (target) heldclears.erase(target->texture);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 
 #include "platform/testing/graphics_readback.h"
@@ -515,6 +516,27 @@ TEST_F(DrawingTest, AWholeColourClearHoldsUnderTheDrawsAfterItAndWhereNoneFollow
   EXPECT_NEAR(rgba[0], 0.0f, 1e-3f);
   EXPECT_NEAR(rgba[1], 1.0f, 1e-3f);
   EXPECT_NEAR(rgba[3], 0x80 / 255.0f, 1e-3f) << "a clear read back before anything is drawn";
+
+  // Cleared again to the colour it holds, after a draw, a smaller clear or a
+  // clear to another colour: the target shows that colour whole.
+  auto again = [&](const char* between, const std::function<void()>& change) {
+    device->SetRenderTarget(0, second.surface);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, red, 1, 0);
+    shown(first.texture);
+    device->SetRenderTarget(0, second.surface);
+    change();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, red, 1, 0);
+    graphicstest::Pixels p = shown(second.texture);
+    EXPECT_EQ(hex(p.at(2, 2)), hex(red)) << between;
+    EXPECT_EQ(hex(p.at(50, 5)), hex(red)) << between;
+  };
+  again("nothing between", [] {});
+  again("a draw between", [&] { rect(0, 0, 8, 8, white, nullptr); });
+  again("a smaller clear between", [&] { device->Clear(1, &corner, D3DCLEAR_TARGET, yellow, 1, 0); });
+  again("a clear to another colour between", [&] { device->Clear(0, nullptr, D3DCLEAR_TARGET, blue, 1, 0); });
+  device->SetRenderTarget(0, second.surface);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, blue, 1, 0);
+  EXPECT_EQ(hex(shown(second.texture).at(50, 5)), hex(blue)) << "another colour after the same one";
 
   device->SetRenderTarget(0, back);
   back->Release();
