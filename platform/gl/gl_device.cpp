@@ -773,16 +773,19 @@ HRESULT GLDevice::backenddraw(const DrawCall& draw) {
   }
   applystates(draw);
   targetschanged();
-  GLenum mode = glprimitive(draw.type);
-  if (!draw.indexed) {
-    glDrawArrays(mode, static_cast<GLint>(draw.startvertex), static_cast<GLsizei>(draw.count));
-  } else {
-    bool wide = draw.indexformat == D3DFMT_INDEX32;
-    auto offset = static_cast<uintptr_t>(draw.startindex) * (wide ? 4 : 2);
-    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(draw.count), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(offset), draw.basevertex);
-  }
+  issue(draw, glprimitive(draw.type), static_cast<GLsizei>(draw.count));
   return D3D_OK;
+}
+
+void GLDevice::issue(const DrawCall& draw, GLenum mode, GLsizei count) {
+  if (!draw.indexed) {
+    glDrawArrays(mode, static_cast<GLint>(draw.startvertex), count);
+    return;
+  }
+  bool wide = draw.indexformat == D3DFMT_INDEX32;
+  auto offset = static_cast<uintptr_t>(draw.startindex) * (wide ? 4 : 2);
+  glDrawElementsBaseVertex(mode, count, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset),
+                           draw.basevertex);
 }
 
 HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D3DCOLOR color, float z,
@@ -829,24 +832,13 @@ HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D
     pendingstencil.binding = binding;
     pendingstencil.value = stencilvalue;
   }
+  float c[4];
+  colorof(color, c);
   if (flags & D3DCLEAR_TARGET) {
     // A whole colour clear alone waits for the next draw; any other colour
     // clear comes after the one waiting.
     if (wholecolour && !clearsdepth && !clearsstencil) {
-      float c[4];
-      colorof(color, c);
-      if (targetsholdclear(c)) {
-        // What they hold is what a waiting clear would have been replaced by.
-        if (pendingcolour.binding == binding) pendingcolour.active = false;
-        return D3D_OK;
-      }
-      pendingcolour.active = true;
-      pendingcolour.binding = binding;
-      std::copy(c, c + 4, pendingcolour.value);
-      for (DWORD i = 0; i < D3D_MAXRENDERTARGETS; ++i) {
-        Surface* target = state.targets[i];
-        pendingcolour.targets[i] = target && target != backbuffer() && target->level == 0 ? target->texture : nullptr;
-      }
+      waitcolourclear(binding, c);
       return D3D_OK;
     }
     clearpendingcolour();
@@ -861,8 +853,6 @@ HRESULT GLDevice::backendclear(const std::vector<D3DRECT>& rects, DWORD flags, D
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glStencilMask(0xff);
-  float c[4];
-  colorof(color, c);
   glClearColor(c[0], c[1], c[2], c[3]);
   glClearDepthf(z);
   glClearStencil(stencilvalue);

@@ -123,6 +123,11 @@ class GLDevice final : public StateDevice {
   void clearpendingcolour();
   // Binds the draw's textures in the rasteriser without drawing anything.
   void bindtexturesunseen(const DrawCall& draw);
+  // Issues the draw's vertices, or indices, as count of them in that mode.
+  void issue(const DrawCall& draw, GLenum mode, GLsizei count);
+  // A whole colour clear of the bound targets, which are the binding's: left
+  // out when they hold it already, else made to wait (clearpendingcolour).
+  void waitcolourclear(const Binding& binding, const float colour[4]);
   // Binds the targets of a waiting clear, with no scissor cutting the clear.
   void bindforclear(const Binding& b);
   // Whether every bound colour target holds nothing but a whole clear to this

@@ -47,15 +47,23 @@ void GLDevice::bindtexturesunseen(const DrawCall& draw) {
   // One point of the draw's own vertices, its rasterising discarded: the
   // draw's program and textures are bound as for the draw, and nothing is drawn.
   glEnable(GL_RASTERIZER_DISCARD);
-  if (!draw.indexed) {
-    glDrawArrays(GL_POINTS, static_cast<GLint>(draw.startvertex), 1);
-  } else {
-    bool wide = draw.indexformat == D3DFMT_INDEX32;
-    auto offset = static_cast<uintptr_t>(draw.startindex) * (wide ? 4 : 2);
-    glDrawElementsBaseVertex(GL_POINTS, 1, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(offset), draw.basevertex);
-  }
+  issue(draw, GL_POINTS, 1);
   glDisable(GL_RASTERIZER_DISCARD);
+}
+
+void GLDevice::waitcolourclear(const Binding& binding, const float colour[4]) {
+  if (targetsholdclear(colour)) {
+    // What they hold is what a waiting clear would have been replaced by.
+    if (pendingcolour.binding == binding) pendingcolour.active = false;
+    return;
+  }
+  pendingcolour.active = true;
+  pendingcolour.binding = binding;
+  std::copy(colour, colour + 4, pendingcolour.value);
+  for (DWORD i = 0; i < D3D_MAXRENDERTARGETS; ++i) {
+    Surface* target = state.targets[i];
+    pendingcolour.targets[i] = target && target != backbuffer() && target->level == 0 ? target->texture : nullptr;
+  }
 }
 
 bool GLDevice::targetsholdclear(const float colour[4]) const {
