@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/statemanager.h"
 #include "cameras/cameramanager.h"
@@ -25,10 +28,16 @@ namespace {
 namespace fs = std::filesystem;
 using screenshots::Picture;
 
+// The folder of the straightforward effect file: one for each test process,
+// since the tests run side by side and each writes and removes its own.
+fs::path straightfolder() {
+  return fs::path(MOSSVALE_BINARY_DIR) / ("straightshaders-" + std::to_string(getpid()));
+}
+
 // The effect file made from content/effects with the straightforward
 // shaders laid over the cheap ones, written where the effect loader reads it.
 std::string straighteffectfile() {
-  const fs::path folder = fs::path(MOSSVALE_BINARY_DIR) / "straightshaders";
+  const fs::path folder = straightfolder();
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::copy(fs::path(MOSSVALE_SOURCE_DIR) / "content" / "effects", folder, fs::copy_options::recursive);
@@ -72,6 +81,8 @@ class CheapShaders : public WindowedPlay {
   void TearDown() override {
     CStateManager::effectcreator = D3DXCreateEffectFromFileA;
     WindowedPlay::TearDown();
+    std::error_code ignored;
+    fs::remove_all(straightfolder(), ignored);
   }
   // The frame drawn again with the effect file that creator loads.
   Picture drawnwith(CStateManager::EffectCreator creator) {
