@@ -29,14 +29,20 @@ layout(location = 0) out vec4 color;
 
 void main()
 {
-  vec3 base = pixelsample(diffuse_texture).rgb;
-  // The radial blur's taps toward the centre. Their count is uniform, and a
-  // loop ends for a whole block of pixels at once, while the software
-  // rasteriser runs a branch's body for every pixel even when it is false.
+  // The radial blur's taps toward the centre, the first at the pixel itself
+  // (a filtered read at a pixel's centre is its texel). Their count is
+  // uniform, and a loop ends for a whole block of pixels at once, while the
+  // software rasteriser runs a branch's body for every pixel even when it is
+  // false. The test at the loop's end keeps the body from running once more
+  // than the count, as a test at its start would: without the dash, the one
+  // tap is the whole loop.
   float radial = radial_blur_strength * radial_blur_amount;
   int taps = radial > 0.0 ? 8 : 1;
   vec2 step = (vec2(0.5) - uv) * (radial * 0.02);
-  for (int i = 1; i < taps; ++i) base += screensample(diffuse_texture, uv + step * float(i)).rgb;
+  vec3 base = vec3(0.0);
+  int i = 0;
+  do base += screensample(diffuse_texture, uv + step * float(i)).rgb;
+  while (++i < taps);
   base /= float(taps);
   vec4 particles = pixelsample(diffuse_texture2);
   base = mix(base, particles.rgb, particles.a);
