@@ -16,6 +16,7 @@
 
 #include "app/statemanager.h"
 #include "cameras/cameramanager.h"
+#include "characters/player.h"
 #include "render/lightmanager.h"
 #include "platform/d3d/effect_file.h"
 #include "render/device.h"
@@ -107,36 +108,70 @@ class CheapShaders : public WindowedPlay {
   }
 };
 
+// The pixels of two pictures of one frame: none off any edge may differ by
+// more than six levels, and along edges the anti-aliasing may choose
+// otherwise, but only now and then.
+void expectalike(const Picture& cheap, const Picture& straight, const std::string& what) {
+  const float level = 6.5f / 255;  // up to six levels: what a player cannot tell apart
+  ASSERT_FALSE(cheap.empty()) << "no pixels: this test needs a display";
+  ASSERT_EQ(cheap.width, straight.width);
+  int moved = 0, edges = 0;
+  float largest = 0;
+  for (int y = 0; y < cheap.height; ++y)
+    for (int x = 0; x < cheap.width; ++x) {
+      float d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::fabs(cheap.at(x, y)[c] - straight.at(x, y)[c]));
+      if (d <= level) continue;
+      if (onedge(straight, x, y)) {
+        ++edges;
+      } else {
+        ++moved;
+        largest = std::max(largest, d);
+      }
+    }
+  EXPECT_EQ(moved, 0) << what << ": " << moved << " pixels off any edge moved, by up to " << largest * 255
+                      << " levels";
+  EXPECT_LT(edges, cheap.width * cheap.height / 100) << what;
+}
+
 TEST_F(CheapShaders, DrawEveryLevelsFrameAsTheirStraightforwardFormsDo) {
   straightpath = straighteffectfile();
-  const float level = 6.5f / 255;  // up to six levels: what a player cannot tell apart
   for (int n = 1; n <= 6; ++n) {
     playsecond(n);
     Picture cheap = drawnwith(D3DXCreateEffectFromFileA);
     Picture straight = drawnwith(createstraighteffect);
-    ASSERT_FALSE(cheap.empty()) << "no pixels: this test needs a display";
-    ASSERT_EQ(cheap.width, straight.width);
-    int moved = 0, edges = 0;
-    float largest = 0;
-    for (int y = 0; y < cheap.height; ++y)
-      for (int x = 0; x < cheap.width; ++x) {
-        float d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::fabs(cheap.at(x, y)[c] - straight.at(x, y)[c]));
-        if (d <= level) continue;
-        if (onedge(straight, x, y)) {
-          ++edges;
-        } else {
-          ++moved;
-          largest = std::max(largest, d);
-        }
-      }
-    EXPECT_EQ(moved, 0) << "level " << n << ": " << moved << " pixels off any edge moved, by up to "
-                        << largest * 255 << " levels";
-    // Along edges the anti-aliasing may choose otherwise, but only now and then.
-    EXPECT_LT(edges, cheap.width * cheap.height / 100) << "level " << n;
+    expectalike(cheap, straight, "level " + std::to_string(n));
     drawnwith(D3DXCreateEffectFromFileA);
     ASSERT_TRUE(play->leavetomenus());
   }
+}
+
+// The radial blur toward the centre while she flashes from a blow: its eight
+// taps, the first at the pixel itself, as the straightforward form takes them.
+TEST_F(CheapShaders, DrawTheHurtHeroinesRadialBlurAsTheStraightforwardFormDoes) {
+  straightpath = straighteffectfile();
+  playsecond(2);
+  CGameWorld& world = CGameWorld::getinstance();
+  ASSERT_NE(world.heroine, nullptr);
+  Picture still = drawnwith(D3DXCreateEffectFromFileA);
+  world.tuning.radialblurstrength = 5;
+  world.heroine->damageflash = 1;
+  Picture cheap = drawnwith(D3DXCreateEffectFromFileA);
+  Picture straight = drawnwith(createstraighteffect);
+  expectalike(cheap, straight, "the radial blur");
+  // The blur shows: much of the picture differs from the one without it.
+  int blurred = 0;
+  for (int y = 0; y < cheap.height; ++y)
+    for (int x = 0; x < cheap.width; ++x)
+      for (int c = 0; c < 3; ++c)
+        if (std::fabs(cheap.at(x, y)[c] - still.at(x, y)[c]) > 2.0f / 255) {
+          ++blurred;
+          break;
+        }
+  EXPECT_GT(blurred, cheap.width * cheap.height / 20) << "the radial blur should change the picture";
+  world.tuning.radialblurstrength = 0;
+  world.heroine->damageflash = 0;
+  useeffect(D3DXCreateEffectFromFileA);
 }
 
 // The light volumes are drawn against the G-buffer's depth, from their far
