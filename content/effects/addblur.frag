@@ -34,8 +34,8 @@ void main()
   // uniform, and a loop ends for a whole block of pixels at once, while the
   // software rasteriser runs a branch's body for every pixel even when it is
   // false. The test at the loop's end keeps the body from running once more
-  // than the count, as a test at its start would: without the dash, the one
-  // tap is the whole loop.
+  // than the count, as a test at its start would: while the blur is off, the
+  // one tap is the whole loop.
   float radial = radial_blur_strength * radial_blur_amount;
   int taps = radial > 0.0 ? 8 : 1;
   vec2 step = (vec2(0.5) - uv) * (radial * 0.02);
