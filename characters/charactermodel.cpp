@@ -79,7 +79,7 @@ bool CCharacterModel::posedbounds(D3DXVECTOR3* low, D3DXVECTOR3* high) {
     boxedmesh = mesh;
   }
   std::vector<CalBone*>& bones = getSkeleton()->getVectorBone();
-  std::vector<TBonePlacement> placements(bones.size());
+  placements.resize(bones.size());
   for (size_t b = 0; b < bones.size(); ++b) {
     // The rows of what bonepalette uploads: the shader's placement of a vertex.
     const CalMatrix& m = bones[b]->getTransformMatrix();

@@ -57,4 +57,6 @@ class CCharacterModel : public CalModel {
   // The bones' boxes of the mesh they were made from.
   const CStaticMesh* boxedmesh = nullptr;
   TSkinBoxes skin;
+  // The bones' placements of the pose being bounded, room kept from frame to frame.
+  std::vector<TBonePlacement> placements;
 };
